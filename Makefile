@@ -1,0 +1,32 @@
+# Two entry points: `make run` (build and start the program on the sample database)
+# and `make test` (build and run every test). Both install what a fresh Debian 12 lacks.
+BUILD ?= build
+PACKAGES = build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 libgl1-mesa-dev \
+           libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
+           fonts-liberation2 xvfb xauth poppler-utils
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps configure build run test clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD)
+
+run: build
+	cd $(BUILD) && ./velmora-torva
+
+test: build
+	cd $(BUILD) && env XDG_CONFIG_HOME=$$(mktemp -d) XDG_RUNTIME_DIR=$$(mktemp -d) QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure --timeout 300 -j2
+
+clean:
+	rm -rf $(BUILD)

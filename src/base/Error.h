@@ -1,0 +1,35 @@
+#pragma once
+// The one error type of the program: a failing operation raises it with a number that the
+// calling procedure can trap and branch on (3024 file not found, 75 path/file access error, ...).
+#include <stdexcept>
+#include <string>
+
+namespace base {
+
+class Error : public std::runtime_error {
+public:
+    Error(int number, const std::string& description)
+        : std::runtime_error(description), number_(number) {}
+    int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+// Numbers used across the program.
+namespace err {
+inline constexpr int FileNotFound = 53;          // a sequential file that does not exist
+inline constexpr int PathFileAccess = 75;        // a file or folder that cannot be read or written
+inline constexpr int InvalidUseOfNull = 94;
+inline constexpr int DialogCancelled = 32755;    // a common dialog closed with Cancel
+inline constexpr int DbFileNotFound = 3024;      // database file not found (or empty path)
+inline constexpr int DbInvalidPath = 3044;       // invalid drive or path
+inline constexpr int DbUnrecognizedFormat = 3343;  // not a database of our format
+inline constexpr int DbNoCurrentRecord = 3021;   // BOF or EOF, or the record was deleted
+inline constexpr int DbItemNotFound = 3265;      // no field of that name
+inline constexpr int DbSyntaxError = 3075;       // SQL the engine cannot run (missing table, field...)
+inline constexpr int DbGeneric = 3000;           // any other engine failure
+inline constexpr int DbObjectClosed = 3420;      // the result set was closed
+}  // namespace err
+
+}  // namespace base
