@@ -27,7 +27,11 @@ inline constexpr int DbInvalidPath = 3044;       // invalid drive or path
 inline constexpr int DbUnrecognizedFormat = 3343;  // not a database of our format
 inline constexpr int DbNoCurrentRecord = 3021;   // BOF or EOF, or the record was deleted
 inline constexpr int DbItemNotFound = 3265;      // no field of that name
-inline constexpr int DbSyntaxError = 3075;       // SQL the engine cannot run (missing table, field...)
+inline constexpr int DbSyntaxError = 3075;       // SQL the engine cannot run (missing field, syntax...)
+inline constexpr int DbTableNotFound = 3078;     // the SQL names a table the database lacks
+inline constexpr int DbParameterCount = 3061;    // the values do not match the "?" parameters
+inline constexpr int DbReadOnly = 3027;          // the database (file or folder) cannot be written
+inline constexpr int DbInvalidBookmark = 3159;   // a bookmark that names no row of the result
 inline constexpr int DbGeneric = 3000;           // any other engine failure
 inline constexpr int DbObjectClosed = 3420;      // the result set was closed
 }  // namespace err

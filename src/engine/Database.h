@@ -2,6 +2,7 @@
 // Database engine services over SQLite: open a database file, open dynaset result sets from
 // SQL text with parameter values, execute INSERT/DELETE. Every failure raises base::Error.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -33,37 +34,44 @@ struct Bookmark {
 
 class Database;
 
-// A dynaset: the rows are read when it opens and when it is requeried.
+// A dynaset: the rows are read when it opens and when it is requeried. Copies are handles of
+// one shared result set: moving one moves them all. Every call on a closed or unset result set
+// raises 3420.
 class Recordset {
 public:
     int RecordCount() const;          // number of rows of the result
-    bool BOF() const;
-    bool EOF_() const;                // EOF is a macro of <cstdio>
+    bool BOF() const;                 // before the first row (also true when there are no rows)
+    bool EOF_() const;                // after the last row (also true when there are no rows)
     void MoveFirst();                 // 3021 when empty
     void MoveLast();                  // 3021 when empty
-    void MoveNext();                  // 3021 when already at EOF
-    void MovePrevious();              // 3021 when already at BOF
+    void MoveNext();                  // 3021 when already at EOF; from BOF to the first row
+    void MovePrevious();              // 3021 when already at BOF; from EOF to the last row
     // The current record becomes the one n rows after `from` (or after the current record when
     // `from` is not set). Moving before the first row leaves it at BOF, past the last at EOF.
+    // 3021 when the result is empty or there is no record to start from; 3159 for a bookmark
+    // that names no row of the result.
     void Move(int n, const Bookmark& from = {});
     Bookmark bookmark() const;        // 3021 with no current record
     void Requery();                   // runs the query again; current record: the first row
     void Close();                     // later use raises 3420
-    bool isOpen() const;
+    bool isOpen() const;              // false when unset or closed
 
-    // The value of a field of the current record: a null QVariant for Null.
-    // 3265 when there is no such field, 3021 with no current record.
+    // The value of a field of the current record: a null QVariant for Null, text as QString,
+    // whole numbers as qlonglong, other numbers as double. Names ignore case; "Table.Field"
+    // names a column by its table when several columns share a name (the first one wins
+    // for the plain name). 3265 when there is no such field, 3021 with no current record.
     QVariant Field(const QString& name) const;
     // The field as text, with Null read as empty (joining a value with an empty text).
     QString Text(const QString& name) const;
-    bool IsNull(const QString& name) const;
-    QStringList fieldNames() const;
-    const Query& query() const;
+    bool IsNull(const QString& name) const;  // the field is Null (same errors as Field)
+    QStringList fieldNames() const;   // the result's column names, in order
+    const Query& query() const;       // the query the set was opened from
 
 private:
     friend class Database;
     struct Data;
     explicit Recordset(std::shared_ptr<Data> d);
+    Data& data() const;               // the open state, or 3420
     std::shared_ptr<Data> d;
 
 public:
@@ -77,13 +85,15 @@ public:
     // valid; 3343: the file is not a database of our format (text, empty, damaged).
     static Database open(const QString& path);
 
-    Database() = default;
-    bool isOpen() const;
-    const QString& path() const;
+    Database() = default;             // an unset database; queries on it raise 3420
+    bool isOpen() const;              // true once opened
+    const QString& path() const;      // the path it was opened from
 
-    // A dynaset of the query (the rows are read now). Missing tables or fields raise an error.
+    // A dynaset of the query (the rows are read now). Missing tables or fields raise an error:
+    // 3078 no such table, 3075 any other SQL the engine cannot run, 3061 when the number of
+    // values differs from the number of "?" parameters.
     Recordset OpenRecordset(const Query& q) const;
-    // Runs an INSERT or DELETE statement.
+    // Runs an INSERT or DELETE statement. A database that cannot be written raises 3027.
     void Execute(const Query& q) const;
 
     sqlite3* handle() const;  // for the database builder and the speed measurements
@@ -102,8 +112,9 @@ inline constexpr const char* kSpanishNoCase = "NOCASE_ES";
 // Database::open calls it; the database builder calls it before creating tables.
 void registerExtensions(sqlite3* db);
 
-// The SQL text of the windows in the dialect SQLite runs: "DELETE * FROM", "*" and "?" as LIKE
-// wildcards, text comparisons that ignore case for every Spanish letter. Values stay parameters.
+// The SQL text of the windows in the dialect SQLite runs: "DELETE * FROM X" (or "DELETE X.* FROM")
+// becomes "DELETE FROM X"; text inside quotes, brackets and comments is never touched. The LIKE
+// wildcards and the case rule need no rewriting: registerExtensions provides them.
 QString translateSql(const QString& sql);
 
 }  // namespace engine

@@ -1,0 +1,328 @@
+// Opening the database file, dynaset result sets and statements over the SQLite C API.
+#include "engine/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
+
+namespace engine {
+namespace err = base::err;
+
+namespace {
+
+[[noreturn]] void fail(int number, const QString& description) {
+    throw base::Error(number, description.toStdString());
+}
+
+// The number a failing SQLite call stands for, with SQLite's own message.
+[[noreturn]] void failFromSqlite(sqlite3* db, int rc) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    switch (rc & 0xFF) {
+    case SQLITE_ERROR:
+        fail(message.startsWith(QLatin1String("no such table")) ? err::DbTableNotFound : err::DbSyntaxError, message);
+    case SQLITE_READONLY:
+        fail(err::DbReadOnly, message);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        fail(err::DbUnrecognizedFormat, message);
+    default:
+        fail(err::DbGeneric, message);
+    }
+}
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+void bind(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& value) {
+    int rc;
+    switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
+    case QMetaType::UnknownType:
+        rc = sqlite3_bind_null(st, index);
+        break;
+    case QMetaType::Bool: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+        rc = sqlite3_bind_int64(st, index, value.toLongLong());
+        break;
+    case QMetaType::Float: case QMetaType::Double:
+        rc = sqlite3_bind_double(st, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob64(st, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {  // text; an empty text stays an empty text, never Null
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(st, index, text.isNull() ? "" : text.constData(), text.size(),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+    if (rc != SQLITE_OK) failFromSqlite(db, rc);
+}
+
+// The query compiled and its values bound. Only one statement is allowed.
+Statement prepare(sqlite3* db, const Query& q) {
+    const QByteArray sql = translateSql(q.sql).toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, &tail);
+    Statement st(raw, &sqlite3_finalize);
+    if (rc != SQLITE_OK) failFromSqlite(db, rc);
+    if (!st) fail(err::DbSyntaxError, QStringLiteral("The SQL text holds no statement."));
+    for (const char* p = tail; p && *p; ++p)
+        if (!QChar::isSpace(uchar(*p)) && *p != ';')
+            fail(err::DbSyntaxError, QStringLiteral("Characters found after the end of the SQL statement."));
+
+    const int expected = sqlite3_bind_parameter_count(st.get());
+    if (expected != q.params.size())
+        fail(err::DbParameterCount, QStringLiteral("The query has %1 parameters but %2 values were given.")
+                                        .arg(expected).arg(q.params.size()));
+    for (int i = 0; i < expected; ++i) bind(db, st.get(), i + 1, q.params[i]);
+    return st;
+}
+
+QVariant columnValue(sqlite3_stmt* st, int column) {
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                 sqlite3_column_bytes(st, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, column)),
+                          sqlite3_column_bytes(st, column));
+    default: return {};
+    }
+}
+
+quint32 bigEndian(const QByteArray& bytes, int offset, int size) {
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i) v = (v << 8) | uchar(bytes[offset + i]);
+    return v;
+}
+
+// The first page of the file says it is an SQLite 3 database, and the file is as long as the
+// page count written there (a copy cut short is refused here rather than failing later).
+bool hasSoundHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16))) return false;
+    quint32 pageSize = bigEndian(header, 16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return false;
+    const quint32 pageCount = bigEndian(header, 28, 4);
+    const bool countIsValid = bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
+    return !countIsValid || pageCount == 0 || file.size() >= qint64(pageSize) * pageCount;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+struct Database::Handle {
+    std::shared_ptr<sqlite3> db;
+    QString path;
+};
+
+Database Database::open(const QString& path) {
+    if (path.isEmpty()) fail(err::DbFileNotFound, QStringLiteral("No database file was named."));
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (path.contains(QChar(0)) || !folder.isDir())
+        fail(err::DbInvalidPath, QStringLiteral("The folder of '%1' does not exist.").arg(path));
+    if (!info.exists()) fail(err::DbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (info.isDir()) fail(err::DbInvalidPath, QStringLiteral("'%1' is a folder, not a file.").arg(path));
+    if (!info.isReadable()) fail(err::PathFileAccess, QStringLiteral("Cannot read '%1'.").arg(path));
+    if (!hasSoundHeader(info.absoluteFilePath()))
+        fail(err::DbUnrecognizedFormat, QStringLiteral("'%1' is not a database file.").arg(path));
+
+    // Read and write, never create; a file that cannot be written opens read-only and every
+    // write to it then fails with 3027. An absolute path is never taken for a "file:" URI.
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    std::shared_ptr<sqlite3> db(raw, &sqlite3_close_v2);
+    if (rc != SQLITE_OK) {
+        const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        fail(err::PathFileAccess, QStringLiteral("Cannot open '%1': %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    registerExtensions(raw);
+
+    // Reading the whole schema tells a damaged file from a sound one.
+    try {
+        Statement st = prepare(raw, Query(QStringLiteral("SELECT type, name, sql FROM sqlite_schema")));
+        int step;
+        while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {}
+        if (step != SQLITE_DONE) failFromSqlite(raw, step);
+    } catch (const base::Error& e) {
+        fail(err::DbUnrecognizedFormat, QStringLiteral("'%1' is not a database file: %2").arg(path, e.what()));
+    }
+
+    Database d;
+    d.h = std::make_shared<Handle>(Handle{std::move(db), path});
+    return d;
+}
+
+bool Database::isOpen() const { return h != nullptr; }
+
+const QString& Database::path() const {
+    static const QString none;
+    return h ? h->path : none;
+}
+
+sqlite3* Database::handle() const { return h ? h->db.get() : nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Recordset
+
+struct Recordset::Data {
+    std::shared_ptr<sqlite3> db;
+    Query query;
+    QStringList names;
+    QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
+    QVector<QVariant> values;      // row after row, names.size() values each
+    qsizetype rows = 0;
+    qsizetype pos = -1;            // -1: BOF, rows: EOF, else the current row
+    bool open = true;              // Close on any copy closes the set for every copy
+
+    bool bof() const { return rows == 0 || pos < 0; }
+    bool eof() const { return rows == 0 || pos >= rows; }
+
+    // Runs the query and replaces the rows; the current record becomes the first row.
+    void read() {
+        Statement st = prepare(db.get(), query);
+        const int columns = sqlite3_column_count(st.get());
+        QStringList newNames;
+        QHash<QString, int> newColumnOf;
+        for (int c = 0; c < columns; ++c) newNames << QString::fromUtf8(sqlite3_column_name(st.get(), c));
+        // A plain name belongs to its first column; "Table.Field" to the column it comes from.
+        for (int c = 0; c < columns; ++c)
+            if (!newColumnOf.contains(newNames[c].toCaseFolded())) newColumnOf.insert(newNames[c].toCaseFolded(), c);
+        for (int c = 0; c < columns; ++c) {
+            const char* table = sqlite3_column_table_name(st.get(), c);
+            const char* origin = sqlite3_column_origin_name(st.get(), c);
+            if (!table || !origin) continue;  // an expression, not a column of a table
+            const QString qualified = (QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin)).toCaseFolded();
+            if (!newColumnOf.contains(qualified)) newColumnOf.insert(qualified, c);
+        }
+        QVector<QVariant> newValues;
+        qsizetype newRows = 0;
+        int step;
+        while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) newValues.append(columnValue(st.get(), c));
+            ++newRows;
+        }
+        if (step != SQLITE_DONE) failFromSqlite(db.get(), step);
+        names = std::move(newNames);
+        columnOf = std::move(newColumnOf);
+        values = std::move(newValues);
+        rows = newRows;
+        pos = rows > 0 ? 0 : -1;
+    }
+
+    const QVariant& field(const QString& name) const {
+        const auto it = columnOf.constFind(name.toCaseFolded());
+        if (it == columnOf.cend()) fail(err::DbItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+        if (bof() || eof()) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+        return values[pos * names.size() + it.value()];
+    }
+};
+
+Recordset::Recordset(std::shared_ptr<Data> data) : d(std::move(data)) {}
+
+Recordset::Data& Recordset::data() const {
+    if (!d || !d->open) fail(err::DbObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    return *d;
+}
+
+Recordset Database::OpenRecordset(const Query& q) const {
+    if (!h) fail(err::DbObjectClosed, QStringLiteral("The database is not open."));
+    auto data = std::make_shared<Recordset::Data>();
+    data->db = h->db;
+    data->query = q;
+    data->read();
+    return Recordset(std::move(data));
+}
+
+void Database::Execute(const Query& q) const {
+    if (!h) fail(err::DbObjectClosed, QStringLiteral("The database is not open."));
+    Statement st = prepare(h->db.get(), q);
+    int step;
+    while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {}
+    if (step != SQLITE_DONE) failFromSqlite(h->db.get(), step);
+}
+
+int Recordset::RecordCount() const { return int(data().rows); }
+bool Recordset::BOF() const { return data().bof(); }
+bool Recordset::EOF_() const { return data().eof(); }
+
+void Recordset::MoveFirst() {
+    Data& s = data();
+    if (s.rows == 0) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+    s.pos = 0;
+}
+
+void Recordset::MoveLast() {
+    Data& s = data();
+    if (s.rows == 0) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+    s.pos = s.rows - 1;
+}
+
+void Recordset::MoveNext() {
+    Data& s = data();
+    if (s.eof()) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+    ++s.pos;
+}
+
+void Recordset::MovePrevious() {
+    Data& s = data();
+    if (s.bof()) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+    --s.pos;
+}
+
+void Recordset::Move(int n, const Bookmark& from) {
+    Data& s = data();
+    if (s.rows == 0) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+    if (from.isSet() && from.row >= s.rows)
+        fail(err::DbInvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    if (!from.isSet() && (s.bof() || s.eof())) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+    const qsizetype target = (from.isSet() ? from.row : s.pos) + n;
+    s.pos = std::clamp<qsizetype>(target, -1, s.rows);
+}
+
+Bookmark Recordset::bookmark() const {
+    const Data& s = data();
+    if (s.bof() || s.eof()) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
+    return Bookmark{s.pos};
+}
+
+void Recordset::Requery() { data().read(); }
+
+void Recordset::Close() {
+    Data& s = data();
+    s.open = false;
+    s.values.clear();
+    s.db.reset();
+}
+
+bool Recordset::isOpen() const { return d && d->open; }
+
+QVariant Recordset::Field(const QString& name) const { return data().field(name); }
+
+QString Recordset::Text(const QString& name) const {
+    const QVariant& v = data().field(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool Recordset::IsNull(const QString& name) const { return data().field(name).isNull(); }
+
+QStringList Recordset::fieldNames() const { return data().names; }
+
+const Query& Recordset::query() const { return data().query; }
+
+}  // namespace engine

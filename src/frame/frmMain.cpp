@@ -1,0 +1,184 @@
+#include "frame/frmMain.h"
+
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStringDecoder>
+
+#include "frame/General.h"
+#include "frame/IniFile.h"
+#include "frame/frmWelcome.h"
+
+using namespace General;
+
+namespace {
+const QString kTitle = QStringLiteral("VELMORA TORVA");
+
+double settingOr(const QString& key, double fallback)
+{
+    bool ok = false;
+    const double v = rt::GetSetting(rt::App::Title(), "Settings", key, QString::number(fallback)).trimmed().toDouble(&ok);
+    return ok ? v : fallback;
+}
+}  // namespace
+
+frmMain::frmMain()
+{
+    setBackColor(0x8000000CLL);
+    QMenuBar* bar = mainWindow()->menuBar();
+    mnuFile = bar->addMenu("&File");
+    mnuFileExit = mnuFile->addAction("E&xit");
+    connect(mnuFileExit, &QAction::triggered, this, [this] { rt::dispatch([this] { mnuFileExit_Click(); }); });
+}
+
+void frmMain::Insert_Text_Language()
+{
+    mnuFile->setTitle("&Archivo");
+    mnuFileExit->setText("&Salir");
+}
+
+void frmMain::mnuFileExit_Click() { close(); }
+
+// ---- start-up ----
+void frmMain::MDIForm_Load()
+{
+    // 1. The window's normal placement, as the user left it.
+    Move(settingOr("MainLeft", 1000), settingOr("MainTop", 1000), settingOr("MainWidth", 6500),
+         settingOr("MainHeight", 6500));
+    // 2-4.
+    Initialize_globals();
+    Insert_Text_Language();
+    setCaption(kTitle);
+    // 5-7. Find, open and check the database; without one the program cannot work.
+    Load_from_ini_file();
+    Load_database();
+    while (!valid_database()) {
+        if (!Open_database_manual())
+            rt::End();
+    }
+    // 9. The welcome page stays loaded for the whole run.
+    rt::Forms::get<frmWelcome>().Show();
+    setWindowState(2);
+}
+
+void frmMain::MDIForm_Unload(int& Cancel)
+{
+    Save_main_placement();
+    if (!Confirm_exit()) {
+        Cancel = 1;
+        return;
+    }
+    rt::End();
+}
+
+double frmMain::normalLeft() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().x()) : Left(); }
+double frmMain::normalTop() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().y()) : Top(); }
+double frmMain::normalWidth() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().width()) : Width(); }
+double frmMain::normalHeight() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().height()) : Height(); }
+
+// ---- the database file ----
+void frmMain::Load_database()
+{
+    try {
+        if (g_DatabasePath.isEmpty())
+            throw base::Error(base::err::DbFileNotFound, "empty path");
+        g_Workspace = 0;
+        g_db = engine::Database::open(g_DatabasePath);
+    } catch (const base::Error& e) {
+        QString text;
+        switch (e.number()) {
+        case base::err::DbFileNotFound:
+            text = "La Base de datos no encuentró '" + g_DatabasePath +
+                   "'. Por favor buscar un producto válido en la base de datos.";
+            break;
+        case base::err::DbInvalidPath:
+            text = "Unidad no válida. Por favor buscar un producto válido en la base de datos.";
+            break;
+        case base::err::DbUnrecognizedFormat:
+            text = "Base de datos desconocida '" + g_DatabasePath +
+                   "'. Por favor buscar un producto válido en la base de datos.";
+            break;
+        default:
+            Show_error_and_end(1, e.number());
+        }
+        rt::Beep();
+        rt::MsgBox(text, 48, kTitle);
+        Open_database_manual();
+    }
+}
+
+void frmMain::Load_from_ini_file()
+{
+    try {
+        g_DatabasePath = IniFile::readDatabasePath(g_IniPath);
+    } catch (const base::Error& e) {
+        if (e.number() != base::err::FileNotFound)
+            Show_error_and_end(2, e.number());
+        g_DatabasePath = rt::App::Path() + "/duvoz2iz.mdb";
+        Write_in_ini_file();
+    }
+}
+
+void frmMain::Write_in_ini_file()
+{
+    try {
+        IniFile::writeDatabasePath(g_IniPath, g_DatabasePath);
+    } catch (const base::Error& e) {
+        Show_error_and_end(3, e.number());
+    }
+}
+
+bool frmMain::Open_database_manual()
+{
+    try {
+        g_DatabasePath = rt::ShowOpen("Microsoft Access (*.mdb)|*.mdb|*.*|*.*");
+        if (!g_DatabasePath.isEmpty()) {
+            Write_in_ini_file();
+            Load_database();
+        }
+        return true;
+    } catch (const base::Error&) {
+        rt::MsgBox("Este programa no podrá  funcionar sin una base de datos válida.", 16, kTitle);
+        rt::End();
+    }
+}
+
+bool frmMain::valid_database()
+{
+    struct TableCheck {
+        const char* table;
+        QStringList fields;
+    };
+    static const TableCheck checks[] = {
+        {"Green", {"ID", "Name_of_material", "SP_Isolate_meters", "SP_Isolate_feets", "SP_Protect_Day_km",
+                   "SP_Protect_Day_miles", "SP_Protect_Night_km", "SP_Protect_Night_miles", "LP_Isolate_meters",
+                   "LP_Isolate_feets", "LP_Protect_Day_km", "LP_Protect_Day_miles", "LP_Protect_Night_km",
+                   "LP_Protect_Night_miles"}},
+        {"Water", {"ID", "First_product", "First_ID", "First_name_search", "Second_product", "Second_ID",
+                   "Second_name_search"}},
+        {"Yellow", {"ID", "Name_of_material", "Guide_Number", "Yellow_Key", "Blue_Key", "PIH", "Polymerization",
+                    "Supp_text"}},
+        {"Sentences", {"Key", "Sentences", "Code"}},
+        {"Guides_pages", {"Key", "Guide_page", "Sentences_key"}},
+    };
+    try {
+        for (const TableCheck& check : checks) {
+            engine::Recordset rs = g_db.OpenRecordset(engine::Query(QString("SELECT * FROM ") + check.table));
+            for (const QString& field : check.fields)
+                (void)rs.Text(field);  // an empty table has no first record: the check fails
+            rs.Close();
+        }
+        engine::Recordset summary = g_db.OpenRecordset(engine::Query("SELECT * FROM Summary"));
+        if (summary.BOF() && summary.EOF_()) {
+            g_Summary_empty = true;
+        } else {
+            g_Summary_empty = false;
+            for (const char* field : {"Key", "ID", "Name", "High_green", "Bold"})
+                (void)summary.Text(field);
+        }
+        return true;
+    } catch (const base::Error&) {
+        rt::MsgBox("Este no es un base de datos válida.  Por favor especificar una base de datos válida.", 16, kTitle);
+        return false;
+    }
+}

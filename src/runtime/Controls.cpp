@@ -1,0 +1,940 @@
+#include "runtime/Controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSvgRenderer>
+#include <QToolTip>
+#include <cmath>
+
+namespace rt {
+
+// ---------------------------------------------------------------------------------------------
+// Mouse events of any control reach its callbacks in twips, through rt::dispatch.
+class ControlEventBridge : public QObject {
+public:
+    ControlEventBridge(Control* c, bool clickOnRelease) : QObject(c->widget()), c_(c), clickOnRelease_(clickOnRelease) {}
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const int button = buttonCode(e->type() == QEvent::MouseMove ? me->buttons() : me->button());
+            const int shift = shiftCode(me->modifiers());
+            const double x = toTwips(qRound(me->position().x()));
+            const double y = toTwips(qRound(me->position().y()));
+            Control* c = c_;
+            if (e->type() == QEvent::MouseButtonPress) {
+                pressed_ = true;
+                if (c->MouseDown) dispatch([&] { c->MouseDown(button, shift, x, y); });
+            } else if (e->type() == QEvent::MouseButtonRelease) {
+                // Copy what we need first: a handler may unload the window that owns the control.
+                QPointer<QObject> alive(this);
+                const bool wasPressed = pressed_;
+                pressed_ = false;
+                if (c->MouseUp) dispatch([&] { c->MouseUp(button, shift, x, y); });
+                if (alive && clickOnRelease_ && wasPressed && me->button() == Qt::LeftButton && c->Click)
+                    dispatch([&] { c->Click(); });
+            } else if (c->MouseMove) {
+                dispatch([&] { c->MouseMove(button, shift, x, y); });
+            }
+            return false;
+        }
+        case QEvent::FocusIn:
+            if (c_->GotFocus) dispatch([&] { c_->GotFocus(); });
+            return false;
+        case QEvent::FocusOut:
+            if (c_->LostFocus) dispatch([&] { c_->LostFocus(); });
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    static int buttonCode(Qt::MouseButtons b)
+    {
+        int code = 0;
+        if (b & Qt::LeftButton) code |= 1;
+        if (b & Qt::RightButton) code |= 2;
+        if (b & Qt::MiddleButton) code |= 4;
+        return code;
+    }
+    static int shiftCode(Qt::KeyboardModifiers m)
+    {
+        int code = 0;
+        if (m & Qt::ShiftModifier) code |= 1;
+        if (m & Qt::ControlModifier) code |= 2;
+        if (m & Qt::AltModifier) code |= 4;
+        return code;
+    }
+
+private:
+    Control* c_;
+    bool clickOnRelease_;
+    bool pressed_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Control
+
+void Control::attach(QWidget* w)
+{
+    widget_ = w;
+    const bool clickOnRelease = !qobject_cast<QAbstractButton*>(w);
+    w->installEventFilter(new ControlEventBridge(this, clickOnRelease));
+    applyGeometry();
+    w->show();
+}
+
+QWidget* Control::parentWidget() const { return widget_ ? widget_->parentWidget() : nullptr; }
+
+void Control::Move(double left, double top, double width, double height)
+{
+    if (width < 0 || height < 0)
+        throw Error(380, "Invalid property value");
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    applyGeometry();
+}
+
+void Control::applyGeometry()
+{
+    if (!widget_)
+        return;
+    // Edges are rounded, not sizes, so controls laid edge to edge in twips stay edge to edge.
+    const int x = toPixels(left_);
+    const int y = toPixels(top_);
+    const int r = toPixels(left_ + width_);
+    const int b = toPixels(top_ + height_);
+    widget_->setGeometry(x, y, std::max(0, r - x), std::max(0, b - y));
+}
+
+void Control::setVisible(bool v)
+{
+    visible_ = v;
+    if (widget_)
+        widget_->setVisible(v);
+}
+
+void Control::setEnabled(bool v)
+{
+    enabled_ = v;
+    if (widget_)
+        widget_->setEnabled(v);
+}
+
+QString Control::ToolTipText() const { return widget_ ? widget_->toolTip() : QString(); }
+void Control::setToolTipText(const QString& t)
+{
+    if (widget_)
+        widget_->setToolTip(t);
+}
+
+void Control::setMousePointer(int p)
+{
+    pointer_ = p;
+    applyPointer(widget_, p);
+}
+
+void Control::ZOrder(int position)
+{
+    if (!widget_)
+        return;
+    if (position == 0)
+        widget_->raise();
+    else
+        widget_->lower();
+}
+
+void Control::SetFocus()
+{
+    if (!widget_ || !widget_->isVisible() || !widget_->isEnabled())
+        throw Error(5, "Invalid procedure call or argument");
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::copyFrom(const Control& o)
+{
+    tag_ = o.tag_;
+    setEnabled(o.enabled_);
+    setToolTipText(o.ToolTipText());
+    setMousePointer(o.pointer_);
+    tabIndex_ = o.tabIndex_;
+    Move(o.left_, o.top_, o.width_, o.height_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// StyledControl
+
+void StyledControl::setFont(const FontSpec& f)
+{
+    font_ = f;
+    if (widget_)
+        widget_->setFont(makeFont(f));
+    fontChanged();
+}
+
+void StyledControl::setBackColor(Color c)
+{
+    back_ = c;
+    applyPalette();
+}
+
+void StyledControl::setForeColor(Color c)
+{
+    fore_ = c;
+    applyPalette();
+}
+
+void StyledControl::applyPalette()
+{
+    if (!widget_)
+        return;
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, toQColor(back_));
+    pal.setColor(QPalette::Button, toQColor(back_));
+    pal.setColor(QPalette::WindowText, toQColor(fore_));
+    pal.setColor(QPalette::ButtonText, toQColor(fore_));
+    pal.setColor(QPalette::Text, toQColor(fore_));
+    widget_->setPalette(pal);
+    widget_->update();
+}
+
+void StyledControl::copyFrom(const Control& other)
+{
+    Control::copyFrom(other);
+    if (auto* o = dynamic_cast<const StyledControl*>(&other)) {
+        back_ = o->back_;
+        fore_ = o->fore_;
+        applyPalette();
+        setFont(o->font_);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Label: paints its caption with the same flags that measure it.
+
+namespace {
+class LabelWidget : public QWidget {
+public:
+    LabelWidget(Label* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (owner_->BackStyle() == 1)
+            p.fillRect(rect(), toQColor(owner_->BackColor()));
+        p.setFont(font());
+        p.setPen(isEnabled() ? toQColor(owner_->ForeColor()) : palette().color(QPalette::Disabled, QPalette::WindowText));
+        p.drawText(rect(), owner_->textFlags(), owner_->Caption());
+        if (owner_->BorderStyle() == 1) {
+            p.setPen(Qt::black);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    Label* owner_;
+};
+}  // namespace
+
+Label::Label(Container& parent)
+{
+    back_ = vbButtonFace;
+    fore_ = vbButtonText;
+    auto* w = new LabelWidget(this, parent.clientWidget());
+    attach(w);
+    w->setFont(makeFont(font_));
+}
+
+int Label::textFlags() const
+{
+    int flags = Qt::AlignTop | Qt::TextShowMnemonic;
+    flags |= alignment_ == 1 ? Qt::AlignRight : (alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (wordWrap_ || !autoSize_)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+void Label::setCaption(const QString& c)
+{
+    caption_ = c;
+    fit();
+    if (widget_)
+        widget_->update();
+}
+
+void Label::setAutoSize(bool v)
+{
+    autoSize_ = v;
+    fit();
+}
+
+void Label::setWordWrap(bool v)
+{
+    wordWrap_ = v;
+    fit();
+}
+
+void Label::setAlignment(int a)
+{
+    alignment_ = a;
+    if (widget_) widget_->update();
+}
+
+void Label::setBackStyle(int s)
+{
+    backStyle_ = s;
+    if (widget_) widget_->update();
+}
+
+void Label::setBorderStyle(int s)
+{
+    borderStyle_ = s;
+    if (widget_) widget_->update();
+}
+
+void Label::setBackColor(Color c)
+{
+    back_ = c;
+    if (widget_) widget_->update();
+}
+
+void Label::setForeColor(Color c)
+{
+    fore_ = c;
+    if (widget_) widget_->update();
+}
+
+void Label::setWidth(double v)
+{
+    Control::setWidth(v);
+    if (autoSize_ && wordWrap_)
+        fit();
+}
+
+void Label::fontChanged()
+{
+    fit();
+    if (widget_) widget_->update();
+}
+
+void Label::fit()
+{
+    if (!autoSize_)
+        return;
+    // The text with access-key ampersands removed is what the user sees and what is measured.
+    QFontMetrics fm(makeFont(font_));
+    const QString shown = caption_;
+    if (wordWrap_) {
+        // The width stays; the height grows or shrinks to the wrapped text.
+        const int wpx = std::max(1, toPixels(width_));
+        QRect r = fm.boundingRect(QRect(0, 0, wpx, 1 << 20), textFlags(), shown.isEmpty() ? QString(" ") : shown);
+        height_ = toTwips(std::max(r.height(), fm.height()));
+    } else {
+        QRect r = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), textFlags() & ~Qt::TextWordWrap, shown);
+        width_ = toTwips(r.width());
+        height_ = toTwips(std::max(r.height(), fm.height()));
+    }
+    applyGeometry();
+}
+
+void Label::copyFrom(const Control& other)
+{
+    StyledControl::copyFrom(other);
+    if (auto* o = dynamic_cast<const Label*>(&other)) {
+        alignment_ = o->alignment_;
+        backStyle_ = o->backStyle_;
+        borderStyle_ = o->borderStyle_;
+        wordWrap_ = o->wordWrap_;
+        autoSize_ = o->autoSize_;
+        setCaption(o->caption_);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CommandButton
+
+CommandButton::CommandButton(Container& parent)
+{
+    auto* b = new QPushButton(parent.clientWidget());
+    b->setAutoDefault(false);
+    attach(b);
+    b->setFont(makeFont(font_));
+    QObject::connect(b, &QPushButton::clicked, b, [this] {
+        if (Click) dispatch([this] { Click(); });
+    });
+}
+
+QAbstractButton* CommandButton::button() const { return static_cast<QAbstractButton*>(widget_.data()); }
+QString CommandButton::Caption() const { return widget_ ? button()->text() : QString(); }
+void CommandButton::setCaption(const QString& c)
+{
+    if (widget_) button()->setText(c);
+}
+void CommandButton::setDefault(bool v)
+{
+    default_ = v;
+    if (widget_) static_cast<QPushButton*>(button())->setDefault(v);
+}
+void CommandButton::press()
+{
+    if (widget_ && widget_->isEnabled())
+        button()->click();
+}
+void CommandButton::fontChanged() {}
+void CommandButton::copyFrom(const Control& other)
+{
+    StyledControl::copyFrom(other);
+    if (auto* o = dynamic_cast<const CommandButton*>(&other)) {
+        setCaption(o->Caption());
+        default_ = false;
+        cancel_ = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CheckBox
+
+CheckBox::CheckBox(Container& parent)
+{
+    auto* b = new QCheckBox(parent.clientWidget());
+    attach(b);
+    b->setFont(makeFont(font_));
+    QObject::connect(b, &QCheckBox::clicked, b, [this, b] {
+        value_ = b->isChecked() ? 1 : 0;
+        if (Click) dispatch([this] { Click(); });
+    });
+}
+void CheckBox::setValue(int v)
+{
+    if (v == value_)
+        return;
+    value_ = v;
+    if (auto* b = qobject_cast<QCheckBox*>(widget_.data())) {
+        QSignalBlocker block(b);
+        b->setChecked(v != 0);
+    }
+    if (Click) Click();
+}
+QString CheckBox::Caption() const { return widget_ ? static_cast<QCheckBox*>(widget_.data())->text() : QString(); }
+void CheckBox::setCaption(const QString& c)
+{
+    if (widget_) static_cast<QCheckBox*>(widget_.data())->setText(c);
+}
+void CheckBox::fontChanged() {}
+void CheckBox::copyFrom(const Control& other)
+{
+    StyledControl::copyFrom(other);
+    if (auto* o = dynamic_cast<const CheckBox*>(&other))
+        setCaption(o->Caption());
+}
+
+// ---------------------------------------------------------------------------------------------
+// OptionButton: option buttons in one container exclude each other.
+
+OptionButton::OptionButton(Container& parent)
+{
+    auto* b = new QRadioButton(parent.clientWidget());
+    attach(b);
+    b->setFont(makeFont(font_));
+    b->setProperty("rtOption", QVariant::fromValue<void*>(this));
+    QObject::connect(b, &QRadioButton::clicked, b, [this] {
+        if (!value_)
+            setValue(true);
+        else if (Click)
+            dispatch([this] { Click(); });
+    });
+}
+void OptionButton::setValue(bool v)
+{
+    if (v == value_)
+        return;
+    value_ = v;
+    if (auto* b = qobject_cast<QRadioButton*>(widget_.data())) {
+        b->setAutoExclusive(false);
+        {
+            QSignalBlocker block(b);
+            b->setChecked(v);
+        }
+        b->setAutoExclusive(true);
+        if (v && b->parentWidget()) {
+            for (QRadioButton* other : b->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (other == b) continue;
+                if (auto* o = static_cast<OptionButton*>(other->property("rtOption").value<void*>()))
+                    if (o->value_) o->setValue(false);
+            }
+        }
+    }
+    if (v && Click) Click();
+}
+QString OptionButton::Caption() const { return widget_ ? static_cast<QRadioButton*>(widget_.data())->text() : QString(); }
+void OptionButton::setCaption(const QString& c)
+{
+    if (widget_) static_cast<QRadioButton*>(widget_.data())->setText(c);
+}
+void OptionButton::fontChanged() {}
+void OptionButton::copyFrom(const Control& other)
+{
+    StyledControl::copyFrom(other);
+    if (auto* o = dynamic_cast<const OptionButton*>(&other))
+        setCaption(o->Caption());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TextBox
+
+namespace {
+class KeyBridge : public QObject {
+public:
+    explicit KeyBridge(TextBox* t) : t_(t) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int shift = 0;
+        if (ke->modifiers() & Qt::ShiftModifier) shift |= 1;
+        if (ke->modifiers() & Qt::ControlModifier) shift |= 2;
+        if (ke->modifiers() & Qt::AltModifier) shift |= 4;
+        int code = vbKeyCode(ke->key());
+        if (e->type() == QEvent::KeyRelease) {
+            if (t_->KeyUp) dispatch([&] { t_->KeyUp(code, shift); });
+            return code == 0;
+        }
+        if (t_->KeyDown) {
+            dispatch([&] { t_->KeyDown(code, shift); });
+            if (code == 0)
+                return true;
+        }
+        int ascii = 0;
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) ascii = 13;
+        else if (ke->key() == Qt::Key_Backspace) ascii = 8;
+        else if (ke->key() == Qt::Key_Escape) ascii = 27;
+        else if (!ke->text().isEmpty() && ke->text()[0].unicode() >= 32) ascii = ke->text()[0].unicode();
+        if (ascii && t_->KeyPress) {
+            const int before = ascii;
+            dispatch([&] { t_->KeyPress(ascii); });
+            if (ascii == 0)
+                return true;  // the handler swallowed the key
+            if (ascii != before && ascii >= 32) {
+                t_->setSelText(QString(QChar(ascii)));
+                return true;
+            }
+        }
+        return false;
+    }
+    static int vbKeyCode(int qtKey)
+    {
+        if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // same codes as the letters
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+        switch (qtKey) {
+        case Qt::Key_Return: case Qt::Key_Enter: return 13;
+        case Qt::Key_Tab: return 9;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        default: return qtKey & 0xFFFF;
+        }
+    }
+
+private:
+    TextBox* t_;
+};
+}  // namespace
+
+TextBox::TextBox(Container& parent)
+{
+    back_ = vbWindowBackground;
+    fore_ = vbWindowText;
+    auto* e = new QLineEdit(parent.clientWidget());
+    attach(e);
+    e->setFont(makeFont(font_));
+    e->installEventFilter(new KeyBridge(this));
+    QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+        if (Change) dispatch([this] { Change(); });
+    });
+}
+QLineEdit* TextBox::edit() const { return static_cast<QLineEdit*>(widget_.data()); }
+QString TextBox::Text() const { return widget_ ? edit()->text() : QString(); }
+void TextBox::setText(const QString& t)
+{
+    if (widget_) edit()->setText(maxLength_ > 0 ? t.left(maxLength_) : t);
+}
+int TextBox::SelStart() const
+{
+    if (!widget_) return 0;
+    return edit()->hasSelectedText() ? edit()->selectionStart() : edit()->cursorPosition();
+}
+void TextBox::setSelStart(int s)
+{
+    if (widget_) edit()->setCursorPosition(std::clamp(s, 0, static_cast<int>(Text().size())));
+}
+int TextBox::SelLength() const { return widget_ ? edit()->selectedText().size() : 0; }
+void TextBox::setSelLength(int n)
+{
+    if (!widget_) return;
+    const int start = SelStart();
+    edit()->setSelection(start, std::clamp(n, 0, static_cast<int>(Text().size()) - start));
+}
+QString TextBox::SelText() const { return widget_ ? edit()->selectedText() : QString(); }
+void TextBox::setSelText(const QString& t)
+{
+    if (widget_) edit()->insert(t);
+}
+void TextBox::setMaxLength(int n)
+{
+    maxLength_ = n;
+    if (widget_) edit()->setMaxLength(n > 0 ? n : 32767);
+}
+bool TextBox::Locked() const { return widget_ && edit()->isReadOnly(); }
+void TextBox::setLocked(bool v)
+{
+    if (widget_) edit()->setReadOnly(v);
+}
+void TextBox::fontChanged() {}
+void TextBox::copyFrom(const Control& other)
+{
+    StyledControl::copyFrom(other);
+    if (auto* o = dynamic_cast<const TextBox*>(&other)) {
+        setMaxLength(o->maxLength_);
+        setLocked(o->Locked());
+        setText(o->Text());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame and PictureBox
+
+namespace {
+class FrameWidget : public QWidget {
+public:
+    FrameWidget(Frame* owner, QWidget* parent) : QWidget(parent), owner_(owner) { setAutoFillBackground(false); }
+    QString picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), toQColor(owner_->BackColor()));
+        if (!picture.isEmpty()) {
+            QSvgRenderer svg(picture);
+            if (svg.isValid())
+                svg.render(&p, QRectF(QPointF(0, 0), svg.defaultSize()));
+            else
+                p.drawPixmap(0, 0, QPixmap(picture));
+        }
+        if (owner_->BorderStyle() != 0) {
+            // An etched frame with its caption cut into the top line.
+            QFontMetrics fm(font());
+            const int half = owner_->Caption().isEmpty() ? 0 : fm.height() / 2;
+            QRect r = rect().adjusted(0, half, -2, -2);
+            p.setPen(palette().color(QPalette::Dark));
+            p.drawRect(r);
+            p.setPen(palette().color(QPalette::Light));
+            p.drawRect(r.translated(1, 1));
+            if (!owner_->Caption().isEmpty()) {
+                QString text = owner_->Caption();
+                const int tw = fm.horizontalAdvance(QString(text).remove('&')) + 4;
+                QRect tr(6, 0, tw, fm.height());
+                p.fillRect(tr, toQColor(owner_->BackColor()));
+                p.setPen(toQColor(owner_->ForeColor()));
+                p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+            }
+        }
+    }
+
+private:
+    Frame* owner_;
+};
+}  // namespace
+
+Frame::Frame(Container& parent)
+{
+    auto* w = new FrameWidget(this, parent.clientWidget());
+    attach(w);
+    w->setFont(makeFont(font_));
+}
+void Frame::setCaption(const QString& c)
+{
+    caption_ = c;
+    if (widget_) widget_->update();
+}
+void Frame::setBorderStyle(int s)
+{
+    borderStyle_ = s;
+    if (widget_) widget_->update();
+}
+void Frame::setBackColor(Color c)
+{
+    StyledControl::setBackColor(c);
+    if (widget_) widget_->update();
+}
+void Frame::copyFrom(const Control& other)
+{
+    StyledControl::copyFrom(other);
+    if (auto* o = dynamic_cast<const Frame*>(&other)) {
+        caption_ = o->caption_;
+        borderStyle_ = o->borderStyle_;
+    }
+}
+
+PictureBox::PictureBox(Container& parent) : Frame(parent) { setBorderStyle(0); }
+void PictureBox::setPicture(const QString& resource)
+{
+    picture_ = resource;
+    if (auto* w = dynamic_cast<FrameWidget*>(widget_.data())) {
+        w->picture = resource;
+        w->update();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Image
+
+namespace {
+class ImageWidget : public QWidget {
+public:
+    ImageWidget(Image* owner, QWidget* parent) : QWidget(parent), owner_(owner) { setAttribute(Qt::WA_TranslucentBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QString& pic = owner_->Picture();
+        if (!pic.isEmpty()) {
+            QSvgRenderer svg(pic);
+            const QRectF target = owner_->Stretch() ? QRectF(rect()) : QRectF(QPointF(0, 0), svg.isValid() ? QSizeF(svg.defaultSize()) : QSizeF(QPixmap(pic).size()));
+            if (svg.isValid())
+                svg.render(&p, target);
+            else
+                p.drawPixmap(target, QPixmap(pic), QRectF());
+        }
+        if (owner_->BorderStyle() == 1) {
+            p.setPen(Qt::black);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    Image* owner_;
+};
+
+QSizeF naturalSize(const QString& pic)
+{
+    if (pic.isEmpty())
+        return {};
+    QSvgRenderer svg(pic);
+    if (svg.isValid())
+        return svg.defaultSize();
+    return QPixmap(pic).size();
+}
+}  // namespace
+
+Image::Image(Container& parent) { attach(new ImageWidget(this, parent.clientWidget())); }
+void Image::setPicture(const QString& resource)
+{
+    picture_ = resource;
+    if (!stretch_ && !resource.isEmpty()) {
+        width_ = pictureWidth();
+        height_ = pictureHeight();
+        applyGeometry();
+    }
+    if (widget_) widget_->update();
+}
+void Image::setStretch(bool s)
+{
+    stretch_ = s;
+    if (widget_) widget_->update();
+}
+void Image::setBorderStyle(int s)
+{
+    borderStyle_ = s;
+    if (widget_) widget_->update();
+}
+double Image::pictureWidth() const { return naturalSize(picture_).width() * TwipsPerPixel; }
+double Image::pictureHeight() const { return naturalSize(picture_).height() * TwipsPerPixel; }
+void Image::copyFrom(const Control& other)
+{
+    Control::copyFrom(other);
+    if (auto* o = dynamic_cast<const Image*>(&other)) {
+        stretch_ = o->stretch_;
+        borderStyle_ = o->borderStyle_;
+        picture_ = o->picture_;
+        if (widget_) widget_->update();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line: a widget covering the line's box that draws it.
+
+namespace {
+class LineWidget : public QWidget {
+public:
+    LineWidget(Line* owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(toQColor(owner_->BorderColor()), owner_->BorderWidth()));
+        const QPoint origin = geometry().topLeft();
+        const QPoint a(toPixels(owner_->X1()), toPixels(owner_->Y1()));
+        const QPoint b(toPixels(owner_->X2()), toPixels(owner_->Y2()));
+        p.drawLine(a - origin, b - origin);
+    }
+
+private:
+    Line* owner_;
+};
+}  // namespace
+
+Line::Line(Container& parent) { attach(new LineWidget(this, parent.clientWidget())); setEnds(0, 0, 0, 0); }
+void Line::setEnds(double x1, double y1, double x2, double y2)
+{
+    x1_ = x1; y1_ = y1; x2_ = x2; y2_ = y2;
+    const double l = std::min(x1, x2), t = std::min(y1, y2);
+    const double pad = TwipsPerPixel * borderWidth_;
+    Control::Move(l, t, std::abs(x2 - x1) + pad, std::abs(y2 - y1) + pad);
+    if (widget_) widget_->update();
+}
+void Line::setBorderColor(Color c)
+{
+    color_ = c;
+    if (widget_) widget_->update();
+}
+void Line::setBorderWidth(int w)
+{
+    borderWidth_ = std::max(1, w);
+    setEnds(x1_, y1_, x2_, y2_);
+}
+void Line::copyFrom(const Control& other)
+{
+    Control::copyFrom(other);
+    if (auto* o = dynamic_cast<const Line*>(&other)) {
+        color_ = o->color_;
+        borderWidth_ = o->borderWidth_;
+        setEnds(o->x1_, o->y1_, o->x2_, o->y2_);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ScrollBar: the thumb reports Scroll while dragged and Change once released.
+
+ScrollBar::ScrollBar(Container& parent, Qt::Orientation orientation)
+{
+    auto* s = new QScrollBar(orientation, parent.clientWidget());
+    s->setRange(0, 32767);
+    s->setValue(0);
+    s->setSingleStep(1);
+    s->setPageStep(1);
+    s->setTracking(false);
+    attach(s);
+    width_ = orientation == Qt::Vertical ? 255 : 1200;
+    height_ = orientation == Qt::Vertical ? 1200 : 255;
+    applyGeometry();
+    QObject::connect(s, &QScrollBar::valueChanged, s, [this] {
+        if (Change) dispatch([this] { Change(); });
+    });
+    QObject::connect(s, &QScrollBar::sliderMoved, s, [this](int) {
+        if (Scroll) dispatch([this] { Scroll(); });
+    });
+}
+QScrollBar* ScrollBar::bar() const { return static_cast<QScrollBar*>(widget_.data()); }
+int ScrollBar::Min() const { return bar()->minimum(); }
+int ScrollBar::Max() const { return bar()->maximum(); }
+int ScrollBar::Value() const { return bar()->value(); }
+int ScrollBar::SmallChange() const { return bar()->singleStep(); }
+int ScrollBar::LargeChange() const { return bar()->pageStep(); }
+namespace {
+void checkRange(int v)
+{
+    if (v < -32768 || v > 32767)
+        throw Error(380, "Invalid property value");
+}
+}  // namespace
+void ScrollBar::setMin(int v) { checkRange(v); bar()->setMinimum(v); }
+void ScrollBar::setMax(int v) { checkRange(v); bar()->setMaximum(v); }
+void ScrollBar::setValue(int v)
+{
+    checkRange(v);
+    if (v < std::min(Min(), Max()) || v > std::max(Min(), Max()))
+        throw Error(380, "Invalid property value");
+    bar()->setValue(v);
+}
+void ScrollBar::setSmallChange(int v) { checkRange(v); bar()->setSingleStep(std::max(1, v)); }
+void ScrollBar::setLargeChange(int v) { checkRange(v); bar()->setPageStep(std::max(1, v)); }
+void ScrollBar::copyFrom(const Control& other)
+{
+    Control::copyFrom(other);
+    if (auto* o = dynamic_cast<const ScrollBar*>(&other)) {
+        QSignalBlocker block(bar());
+        bar()->setRange(o->Min(), o->Max());
+        bar()->setSingleStep(o->SmallChange());
+        bar()->setPageStep(o->LargeChange());
+        bar()->setValue(o->Value());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ComboBox
+
+ComboBox::ComboBox(Container& parent)
+{
+    back_ = vbWindowBackground;
+    fore_ = vbWindowText;
+    auto* c = new QComboBox(parent.clientWidget());
+    attach(c);
+    c->setFont(makeFont(font_));
+    QObject::connect(c, &QComboBox::activated, c, [this](int) {
+        if (Click) dispatch([this] { Click(); });
+    });
+}
+QComboBox* ComboBox::combo() const { return static_cast<QComboBox*>(widget_.data()); }
+void ComboBox::AddItem(const QString& item) { combo()->addItem(item); if (combo()->count() == 1) { QSignalBlocker b(combo()); combo()->setCurrentIndex(-1); } }
+void ComboBox::Clear() { combo()->clear(); }
+int ComboBox::ListCount() const { return combo()->count(); }
+QString ComboBox::List(int i) const { return combo()->itemText(i); }
+int ComboBox::ListIndex() const { return combo()->currentIndex(); }
+void ComboBox::setListIndex(int i)
+{
+    if (i < -1 || i >= ListCount())
+        throw Error(380, "Invalid property value");
+    if (i == ListIndex())
+        return;
+    combo()->setCurrentIndex(i);
+    if (Click) Click();
+}
+QString ComboBox::Text() const { return combo()->currentText(); }
+void ComboBox::fontChanged() {}
+void ComboBox::copyFrom(const Control& other)
+{
+    StyledControl::copyFrom(other);
+    if (auto* o = dynamic_cast<const ComboBox*>(&other))
+        for (int i = 0; i < o->ListCount(); ++i)
+            AddItem(o->List(i));
+}
+
+}  // namespace rt

@@ -1,0 +1,166 @@
+#pragma once
+// Windows of the window runtime. Every window but the main one has one shared instance, loaded on
+// first reference (rt::Forms::get<frmX>()); a child window of the main window shows itself when it
+// is loaded. Events in the runtime's order: load, resize (when first shown and on every size
+// change), activate, deactivate, unload (whose Cancel keeps the window).
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <vector>
+
+#include "runtime/Controls.h"
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace rt {
+
+enum class FormKind {
+    MdiChild,   // a child window inside the main window
+    TopLevel,   // a window of its own (tool window, dialog, splash)
+    Mdi,        // the main window
+};
+
+class Form : public QObject, public Container {
+    Q_OBJECT
+public:
+    explicit Form(FormKind kind);
+    ~Form() override;
+
+    QWidget* clientWidget() const override { return client_; }
+    QWidget* window() const;            // the outer window
+    FormKind kind() const { return kind_; }
+    bool isLoaded() const { return loaded_; }
+
+    // Events.
+    virtual void Form_Load() {}
+    virtual void Form_Resize() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+
+    QString Caption() const;
+    void setCaption(const QString& c);
+    // Outer placement in twips. A window that is minimized or maximized can't be moved or sized
+    // (error 384).
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double v) { Move(v, Top(), Width(), Height()); }
+    void setTop(double v) { Move(Left(), v, Width(), Height()); }
+    void setWidth(double v) { Move(Left(), Top(), v, Height()); }
+    void setHeight(double v) { Move(Left(), Top(), Width(), v); }
+    void Move(double left, double top, double width, double height);
+    // Inner (client) size in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    bool Enabled() const;
+    void setEnabled(bool v);
+    int MousePointer() const { return pointer_; }
+    void setMousePointer(int p);
+    int WindowState() const;            // 0 normal, 1 minimized, 2 maximized
+    void setWindowState(int s);
+    Color BackColor() const { return back_; }
+    void setBackColor(Color c);
+    bool Visible() const;
+
+    // Shows the window; modal 1 with an owner: returns when the window is closed.
+    void Show(int modal = 0, Form* owner = nullptr);
+    void Hide();
+    // Brings the window forward and makes it the program's active window.
+    void SetFocus();
+
+    // Runtime internals.
+    void runLoad();
+    void markUnloaded();
+    bool inResize() const { return inResize_; }
+
+signals:
+    void unloaded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    QWidget* client_ = nullptr;
+    QPointer<QWidget> outer_;
+    QMdiSubWindow* sub() const;
+
+private:
+    void syncStoredGeometry();
+    FormKind kind_;
+    bool loaded_ = false;
+    bool inResize_ = false;
+    int pointer_ = 0;
+    int state_ = 0;
+    Color back_ = vbButtonFace;
+    double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
+};
+
+// The main window: menus and toolbar on top, the child windows in its client area.
+class MdiForm : public Form {
+    Q_OBJECT
+public:
+    MdiForm();
+    ~MdiForm() override;
+    QMainWindow* mainWindow() const;
+    QMdiArea* mdiArea() const { return area_; }
+    // Child window arrangements: 0 cascade, 1 tile horizontally, 2 tile vertically, 3 arrange icons.
+    void Arrange(int how);
+    // Closes the main window: its child windows first; a Cancel anywhere stops the whole close.
+    bool close();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QMdiArea* area_;
+};
+
+namespace Forms {
+namespace detail {
+Form* find(std::type_index t);
+void add(std::type_index t, Form* f);
+}  // namespace detail
+
+// The shared instance of a window, loaded (and for a child window shown) on first reference.
+template <class F>
+F& get()
+{
+    if (Form* f = detail::find(typeid(F)))
+        return static_cast<F&>(*f);
+    F* f = new F();
+    detail::add(typeid(F), f);
+    f->runLoad();
+    return *f;
+}
+template <class F>
+F* find() { return static_cast<F*>(detail::find(typeid(F))); }
+template <class F>
+bool isLoaded() { return detail::find(typeid(F)) != nullptr; }
+
+// Runs the window's unload handler; false when it cancelled. The window is gone afterwards.
+bool Unload(Form& f);
+template <class F>
+bool Unload()
+{
+    if (F* f = find<F>())
+        return Unload(*f);
+    return true;
+}
+
+Form* active();                         // the program's active window (nullptr: none)
+void setActive(Form* f);                // runs deactivate on the old one, activate on the new
+std::vector<Form*> loaded();            // in load order
+MdiForm* main();                        // the main window, when one exists
+QMdiArea* mdiArea();                    // where child windows live (a bare one in tests without main)
+void registerMain(MdiForm* m);
+void forget(Form* f);
+// Tests: every window, the main one included, gone at once without its unload handler.
+void destroyAllForTest();
+}  // namespace Forms
+
+}  // namespace rt

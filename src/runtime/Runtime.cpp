@@ -1,0 +1,375 @@
+#include "runtime/Runtime.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSvgRenderer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#ifndef VELMORA_VERSION_MAJOR
+#define VELMORA_VERSION_MAJOR 1
+#define VELMORA_VERSION_MINOR 0
+#define VELMORA_VERSION_PATCH 0
+#endif
+
+namespace rt {
+
+namespace {
+bool g_testMode = false;
+QString g_appPath;
+int g_screenWidthForTest = 0;
+
+struct TestState {
+    std::deque<int> answers;
+    std::deque<std::optional<QString>> files;
+    std::deque<std::function<void(QWidget*)>> modals;
+    std::vector<testing::Message> messages;
+    int beeps = 0;
+    bool ended = false;
+};
+TestState& ts()
+{
+    static TestState s;
+    return s;
+}
+}  // namespace
+
+void prepareEnvironment()
+{
+    // Text is measured at 96 dots per inch on every platform, so layouts come out the same.
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+void initialize(QApplication& app, bool testMode)
+{
+    g_testMode = testMode;
+    app.setApplicationName(App::Title());
+    app.setOrganizationName("velmora-torva");
+    app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
+    QApplication::setFont(makeFont(FontSpec{}));
+}
+
+bool isTestMode() { return g_testMode; }
+
+// ---- App ----
+QString App::Path()
+{
+    if (!g_appPath.isEmpty())
+        return g_appPath;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath());
+}
+void App::setPath(const QString& folder) { g_appPath = QDir::cleanPath(folder); }
+QString App::Title() { return QStringLiteral("VELMORA TORVA"); }
+int App::Major() { return VELMORA_VERSION_MAJOR; }
+int App::Minor() { return VELMORA_VERSION_MINOR; }
+int App::Revision() { return VELMORA_VERSION_PATCH; }
+
+// ---- lengths ----
+int toPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+double toTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+int Screen::widthPixels()
+{
+    if (g_screenWidthForTest > 0)
+        return g_screenWidthForTest;
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return s->geometry().width();
+    return 1024;
+}
+void Screen::setWidthPixelsForTest(int px) { g_screenWidthForTest = px; }
+double Screen::Width() { return toTwips(widthPixels()); }
+double Screen::Height()
+{
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return toTwips(s->geometry().height());
+    return toTwips(768);
+}
+
+// ---- colours ----
+Color rgb(int r, int g, int b) { return r + 256LL * g + 65536LL * b; }
+
+QColor toQColor(Color c)
+{
+    if (c >= 0x80000000LL) {
+        const QPalette pal = QApplication::palette();
+        switch (c & 0xFF) {
+        case 0x05: return pal.color(QPalette::Base);
+        case 0x08: return pal.color(QPalette::Text);
+        case 0x0F: return pal.color(QPalette::Button);
+        case 0x12: return pal.color(QPalette::ButtonText);
+        case 0x0C: return pal.color(QPalette::Window);  // application workspace
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+// ---- fonts ----
+QString substituteFontFamily(const QString& name)
+{
+    static const QHash<QString, QString> table = {
+        {"ms sans serif", "Liberation Sans"}, {"arial", "Liberation Sans"},
+        {"arial black", "Liberation Sans"},   {"times new roman", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},   {"ms serif", "Liberation Serif"},
+    };
+    return table.value(name.trimmed().toLower(), name);
+}
+
+QFont makeFont(const FontSpec& spec)
+{
+    QFont f(substituteFontFamily(spec.name));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 96.0 / 72.0))));
+    const bool heavy = spec.name.trimmed().compare("Arial Black", Qt::CaseInsensitive) == 0;
+    f.setWeight(heavy ? QFont::Black : (spec.bold ? QFont::Bold : QFont::Normal));
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferMatch);
+    return f;
+}
+
+double textWidthTwips(const FontSpec& spec, const QString& text)
+{
+    QFontMetricsF fm(makeFont(spec));
+    double widest = 0;
+    for (const QString& line : text.split('\n'))
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
+    return std::ceil(widest) * TwipsPerPixel;
+}
+
+double textHeightTwips(const FontSpec& spec, const QString& text)
+{
+    QFontMetricsF fm(makeFont(spec));
+    const int lines = std::max<qsizetype>(1, text.count('\n') + 1);
+    return std::ceil(fm.height()) * lines * TwipsPerPixel;
+}
+
+// ---- pointers ----
+QCursor pointingHandCursor()
+{
+    static QCursor cursor = [] {
+        QSvgRenderer svg(QStringLiteral(":/cursors/pointing_hand.svg"));
+        if (!svg.isValid())
+            return QCursor(Qt::PointingHandCursor);
+        QPixmap pm(32, 32);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        svg.render(&p);
+        p.end();
+        return QCursor(pm, 12, 8);
+    }();
+    return cursor;
+}
+
+void applyPointer(QWidget* w, int pointer)
+{
+    if (!w)
+        return;
+    switch (pointer) {
+    case vbHourglass: w->setCursor(Qt::WaitCursor); break;
+    case vbArrowHourglass: w->setCursor(Qt::BusyCursor); break;
+    case vbCustom: w->setCursor(pointingHandCursor()); break;
+    default: w->unsetCursor(); break;
+    }
+}
+
+// ---- message boxes and dialogs ----
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    const QString caption = title.isEmpty() ? App::Title() : title;
+    const int buttons = style & 7;
+    const int defaultAnswer = (buttons == 4 || buttons == 3) ? vbYes : vbOK;
+    if (g_testMode) {
+        ts().messages.push_back({text, style, caption});
+        if (ts().answers.empty()) {
+            std::fprintf(stderr, "[test] unscripted message box answered %d: %s\n", defaultAnswer,
+                         qPrintable(text));
+            return defaultAnswer;
+        }
+        const int a = ts().answers.front();
+        ts().answers.pop_front();
+        return a;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (style & 0x70) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 48: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> map;
+    auto add = [&](const QString& label, QMessageBox::ButtonRole role, int answer) {
+        QPushButton* b = box.addButton(label, role);
+        map.emplace_back(b, answer);
+        return b;
+    };
+    QPushButton* first = nullptr;
+    switch (buttons) {
+    case 1: first = add("Aceptar", QMessageBox::AcceptRole, vbOK); add("Cancelar", QMessageBox::RejectRole, vbCancel); break;
+    case 3: first = add("Sí", QMessageBox::YesRole, vbYes); add("No", QMessageBox::NoRole, vbNo); add("Cancelar", QMessageBox::RejectRole, vbCancel); break;
+    case 4: first = add("Sí", QMessageBox::YesRole, vbYes); add("No", QMessageBox::NoRole, vbNo); break;
+    default: first = add("Aceptar", QMessageBox::AcceptRole, vbOK); break;
+    }
+    box.setDefaultButton(first);
+    box.exec();
+    for (auto& [b, answer] : map)
+        if (box.clickedButton() == b)
+            return answer;
+    // Closed with Escape or the close box: the cancelling answer.
+    return buttons == 4 ? vbNo : (buttons == 0 ? vbOK : vbCancel);
+}
+
+void Beep()
+{
+    if (g_testMode) {
+        ++ts().beeps;
+        return;
+    }
+    QApplication::beep();
+}
+
+QString ShowOpen(const QString& filter, const QString& title)
+{
+    if (g_testMode) {
+        std::optional<QString> choice;
+        if (!testing::takeFileChoice(choice) || !choice)
+            throw Error(base::err::DialogCancelled, "Cancel was selected.");
+        return *choice;
+    }
+    // "Description|pattern|..." becomes Qt's "Description (pattern);;..."
+    const QStringList parts = filter.split('|');
+    QStringList qtFilters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        const QString pattern = parts[i + 1];
+        if (!desc.contains(pattern))
+            desc += " (" + pattern + ")";
+        qtFilters << desc;
+    }
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
+                                                      title.isEmpty() ? App::Title() : title,
+                                                      App::Path(), qtFilters.join(";;"));
+    if (path.isEmpty())
+        throw Error(base::err::DialogCancelled, "Cancel was selected.");
+    return QDir::toNativeSeparators(path);
+}
+
+// ---- clipboard ----
+QString Clipboard::GetText() { return QApplication::clipboard()->text(); }
+void Clipboard::SetText(const QString& text) { QApplication::clipboard()->setText(text); }
+void Clipboard::Clear() { QApplication::clipboard()->clear(); }
+
+// ---- settings ----
+namespace {
+QSettings& settingsStore()
+{
+    static QSettings s(QSettings::IniFormat, QSettings::UserScope, "velmora-torva", "settings");
+    return s;
+}
+QString settingsKey(const QString& app, const QString& section, const QString& key)
+{
+    return app + "/" + section + "/" + key;
+}
+}  // namespace
+
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue)
+{
+    settingsStore().sync();
+    return settingsStore().value(settingsKey(app, section, key), defaultValue).toString();
+}
+
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    settingsStore().setValue(settingsKey(app, section, key), value);
+    settingsStore().sync();  // saved at once: an End() right after keeps it
+}
+
+// ---- errors and ending ----
+void tryStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const base::Error&) {
+    } catch (const std::exception&) {
+    }
+}
+
+void dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const ProgramEnded&) {
+        // test mode only: End() was observed; the handler stops here.
+    } catch (const base::Error& e) {
+        MsgBox(QString("Error %1: %2").arg(e.number()).arg(QString::fromStdString(e.what())), 16);
+    } catch (const std::exception& e) {
+        MsgBox(QString("Error: %1").arg(QString::fromStdString(e.what())), 16);
+    }
+}
+
+void End()
+{
+    ts().ended = true;
+    if (g_testMode)
+        throw ProgramEnded{};
+    settingsStore().sync();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// ---- test hooks ----
+namespace testing {
+void reset()
+{
+    ts() = TestState{};
+}
+void answerNext(int answer) { ts().answers.push_back(answer); }
+void chooseFileNext(std::optional<QString> path) { ts().files.push_back(std::move(path)); }
+void onNextModal(std::function<void(QWidget*)> action) { ts().modals.push_back(std::move(action)); }
+const std::vector<Message>& messages() { return ts().messages; }
+int beeps() { return ts().beeps; }
+bool endCalled() { return ts().ended; }
+int pendingAnswers() { return static_cast<int>(ts().answers.size()); }
+void clearSettings()
+{
+    settingsStore().clear();
+    settingsStore().sync();
+}
+bool takeFileChoice(std::optional<QString>& out)
+{
+    if (ts().files.empty())
+        return false;
+    out = ts().files.front();
+    ts().files.pop_front();
+    return true;
+}
+bool takeModalAction(std::function<void(QWidget*)>& out)
+{
+    if (ts().modals.empty())
+        return false;
+    out = std::move(ts().modals.front());
+    ts().modals.pop_front();
+    return true;
+}
+}  // namespace testing
+
+}  // namespace rt

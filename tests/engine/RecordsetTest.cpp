@@ -1,0 +1,194 @@
+// Dynaset result sets: row count, BOF/EOF, moving and bookmarks, fields by name, requery, close.
+#include "EngineTestSupport.h"
+
+using namespace enginetest;
+using base::err::DbInvalidBookmark;
+using base::err::DbItemNotFound;
+using base::err::DbNoCurrentRecord;
+using base::err::DbObjectClosed;
+using engine::Bookmark;
+using engine::Query;
+using engine::Recordset;
+
+namespace {
+
+const char* const kFiveMaterials = R"sql(
+INSERT INTO Yellow (ID, Name_of_material, Guide_Number, Yellow_Key, Blue_Key, PIH, Supp_text) VALUES
+  ('1001', 'Acetileno', 116, 1, 2, 0, NULL),
+  ('1005', 'Amoníaco anhidro', 125, 2, 3, 1, ''),
+  ('1017', 'Cloro', 124, 3, 4, 1, 'x'),
+  ('1050', 'Cloruro de hidrógeno', 125, 4, 5, 1, NULL),
+  ('1090', 'Acetona', 127, 5, 1, 0, NULL);
+)sql";
+
+// The ID of the current record, or "BOF"/"EOF".
+QString where(const Recordset& rs) {
+    if (rs.BOF()) return "BOF";
+    if (rs.EOF_()) return "EOF";
+    return rs.Text("ID");
+}
+
+}  // namespace
+
+class RecordsetTest : public EngineTest {
+protected:
+    void SetUp() override { openWith(kFiveMaterials); }
+    Recordset byKey() const { return db.OpenRecordset(Query("SELECT * FROM Yellow ORDER BY Yellow_Key")); }
+};
+
+TEST_F(RecordsetTest, WalksForwardAndBackThroughBofAndEof) {
+    Recordset rs = byKey();
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(where(rs), "1001");  // the first row is current after opening
+
+    QStringList seen;
+    for (; !rs.EOF_(); rs.MoveNext()) seen << rs.Text("ID");
+    EXPECT_EQ(seen, QStringList({"1001", "1005", "1017", "1050", "1090"}));
+    EXPECT_EQ(errorNumber([&] { rs.MoveNext(); }), DbNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs.Field("ID"); }), DbNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs.bookmark(); }), DbNoCurrentRecord);
+
+    rs.MovePrevious();  // from EOF back to the last row
+    EXPECT_EQ(where(rs), "1090");
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_EQ(where(rs), "BOF");
+    EXPECT_EQ(errorNumber([&] { rs.MovePrevious(); }), DbNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs.Text("ID"); }), DbNoCurrentRecord);
+    rs.MoveNext();  // from BOF to the first row
+    EXPECT_EQ(where(rs), "1001");
+    rs.MoveLast();
+    EXPECT_EQ(where(rs), "1090");
+    EXPECT_EQ(rs.RecordCount(), 5);
+}
+
+TEST_F(RecordsetTest, MovesFromBookmarksAndFromTheCurrentRecord) {
+    Recordset rs = byKey();
+    const Bookmark first = rs.bookmark();
+    rs.MoveNext();
+    rs.MoveNext();
+    const Bookmark third = rs.bookmark();
+    EXPECT_NE(first, third);
+
+    struct Case { int n; Bookmark from; const char* expected; };
+    const Case cases[] = {
+        {0, first, "1001"}, {2, first, "1017"}, {4, first, "1090"}, {5, first, "EOF"}, {99, first, "EOF"},
+        {-1, first, "BOF"}, {-1, third, "1005"}, {2, third, "1090"}, {-3, third, "BOF"},
+    };
+    for (const Case& c : cases) {
+        rs.MoveLast();  // the start is the bookmark, not the current record
+        rs.Move(c.n, c.from);
+        EXPECT_EQ(where(rs), c.expected) << "Move(" << c.n << ") from row " << c.from.row;
+    }
+
+    rs.Move(1, first);
+    rs.Move(2);  // from the current record
+    EXPECT_EQ(where(rs), "1050");
+    rs.Move(-1);
+    EXPECT_EQ(where(rs), "1017");
+    rs.Move(0);
+    EXPECT_EQ(where(rs), "1017");
+    rs.Move(10);
+    EXPECT_EQ(where(rs), "EOF");
+    EXPECT_EQ(errorNumber([&] { rs.Move(-1); }), DbNoCurrentRecord);  // no current record to start from
+    rs.Move(1, third);
+    EXPECT_EQ(where(rs), "1050");
+
+    EXPECT_EQ(errorNumber([&] { rs.Move(0, Bookmark{5}); }), DbInvalidBookmark);
+}
+
+TEST_F(RecordsetTest, EmptyResultIsAtBothEnds) {
+    Recordset rs = db.OpenRecordset(Query("SELECT * FROM Yellow WHERE ID = ?", {"9999"}));
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(rs.fieldNames().size(), 10);
+    for (const auto& step : std::vector<std::function<void()>>{
+             [&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveNext(); },
+             [&] { rs.MovePrevious(); }, [&] { rs.Move(0); }, [&] { rs.Move(0, Bookmark{0}); },
+             [&] { rs.bookmark(); }, [&] { rs.Field("ID"); }, [&] { rs.IsNull("ID"); }})
+        EXPECT_EQ(errorNumber(step), DbNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs.Field("Nope"); }), DbItemNotFound);
+}
+
+TEST_F(RecordsetTest, FieldValuesKeepTheirKindAndNull) {
+    db.Execute(Query("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (?, ?, ?)",
+                     {1005, QString("Amoníaco"), 30.5}));
+    Recordset rs = db.OpenRecordset(Query("SELECT * FROM Green"));
+    EXPECT_EQ(rs.Field("ID"), QVariant(qlonglong(1005)));
+    EXPECT_EQ(rs.Field("ID").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.Field("Name_of_material"), QVariant(QString("Amoníaco")));
+    EXPECT_EQ(rs.Field("SP_Isolate_meters").typeId(), QMetaType::QString);  // text column keeps text
+    EXPECT_EQ(rs.Text("SP_Isolate_meters"), "30.5");
+    EXPECT_TRUE(rs.IsNull("LP_Isolate_meters"));
+    EXPECT_FALSE(rs.Field("LP_Isolate_meters").isValid());
+    EXPECT_EQ(rs.Text("LP_Isolate_meters"), "");
+
+    Recordset expr = db.OpenRecordset(Query("SELECT 2.5 AS Real, ? AS Empty, ? AS Missing", {QString(""), QVariant()}));
+    EXPECT_EQ(expr.Field("Real").typeId(), QMetaType::Double);
+    EXPECT_FALSE(expr.IsNull("Empty")) << "an empty text is not Null";
+    EXPECT_TRUE(expr.IsNull("Missing"));
+
+    Recordset yellow = byKey();
+    EXPECT_TRUE(yellow.IsNull("Supp_text"));
+    yellow.MoveNext();
+    EXPECT_FALSE(yellow.IsNull("Supp_text"));
+    EXPECT_EQ(yellow.Text("Supp_text"), "");
+}
+
+TEST_F(RecordsetTest, FieldNamesIgnoreCaseAndCanNameTheirTable) {
+    db.Execute(Query("INSERT INTO Water (ID, First_product) VALUES ('1005', 'Amoníaco')"));
+    Recordset rs = db.OpenRecordset(Query(
+        "SELECT Yellow.ID, Water.ID, Yellow.Name_of_material AS Name FROM Water LEFT JOIN Yellow ON Water.ID = Yellow.ID"));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.fieldNames(), QStringList({"ID", "ID", "Name"}));
+    EXPECT_EQ(rs.Text("id"), "1005");
+    EXPECT_EQ(rs.Text("NAME"), "Amoníaco anhidro");
+    EXPECT_EQ(rs.Text("yellow.name_of_material"), "Amoníaco anhidro");
+    EXPECT_EQ(errorNumber([&] { rs.Field("Water.Name_of_material"); }), DbItemNotFound);
+    EXPECT_EQ(errorNumber([&] { rs.Field("Name_of_materia"); }), DbItemNotFound);
+
+    // The first of two same-named columns answers to the plain name; each answers to its table.
+    db.Execute(Query("INSERT INTO Water (ID) VALUES ('1090')"));
+    Recordset two = db.OpenRecordset(Query(
+        "SELECT Yellow.ID, Water.ID FROM Water LEFT JOIN Yellow ON Water.ID = Yellow.ID AND Yellow.ID = '1005' "
+        "ORDER BY Water.ID DESC"));
+    ASSERT_EQ(two.RecordCount(), 2);
+    EXPECT_TRUE(two.IsNull("ID"));
+    EXPECT_TRUE(two.IsNull("Yellow.ID"));
+    EXPECT_EQ(two.Text("Water.ID"), "1090");
+}
+
+TEST_F(RecordsetTest, RequeryReadsTheTableAgain) {
+    const Query q("SELECT * FROM Summary ORDER BY Key");
+    Recordset rs = db.OpenRecordset(q);
+    EXPECT_TRUE(rs.BOF() && rs.EOF_());
+    db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (?, ?, ?, ?)", {"1005", "Amoníaco", 0, 1}));
+    db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (?, ?, ?, ?)", {"1017", "Cloro", 1, 0}));
+    EXPECT_EQ(rs.RecordCount(), 0);  // a dynaset holds the rows it read
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Text("ID"), "1005");
+    rs.MoveLast();
+    EXPECT_EQ(rs.Field("Key"), QVariant(qlonglong(2)));
+    EXPECT_EQ(rs.query(), q);
+    rs.Requery();
+    EXPECT_EQ(rs.Text("ID"), "1005") << "after a requery the first row is current";
+}
+
+TEST_F(RecordsetTest, CopiesShareOneSetAndCloseEndsIt) {
+    Recordset rs = byKey();
+    Recordset copy = rs;
+    copy.MoveNext();
+    EXPECT_EQ(where(rs), "1005");
+    rs.Close();
+    EXPECT_FALSE(copy.isOpen());
+    for (const auto& use : std::vector<std::function<void()>>{
+             [&] { copy.RecordCount(); }, [&] { copy.BOF(); }, [&] { copy.EOF_(); }, [&] { copy.MoveNext(); },
+             [&] { copy.Field("ID"); }, [&] { copy.Requery(); }, [&] { rs.Close(); }, [&] { rs.query(); }})
+        EXPECT_EQ(errorNumber(use), DbObjectClosed);
+
+    const Recordset unset;
+    EXPECT_FALSE(unset.isOpen());
+    EXPECT_EQ(errorNumber([&] { unset.RecordCount(); }), DbObjectClosed);
+}
