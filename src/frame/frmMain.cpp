@@ -71,10 +71,6 @@ void frmMain::MDIForm_Unload(int& Cancel)
     rt::End();
 }
 
-double frmMain::normalLeft() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().x()) : Left(); }
-double frmMain::normalTop() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().y()) : Top(); }
-double frmMain::normalWidth() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().width()) : Width(); }
-double frmMain::normalHeight() const { return window()->isVisible() ? rt::toTwips(window()->normalGeometry().height()) : Height(); }
 
 // ---- the database file ----
 void frmMain::Load_database()

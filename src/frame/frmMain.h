@@ -30,10 +30,4 @@ public:
 
     void Insert_Text_Language();
     void mnuFileExit_Click();
-
-    // The placement of the window in its normal state, in twips.
-    double normalLeft() const;
-    double normalTop() const;
-    double normalWidth() const;
-    double normalHeight() const;
 };

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 
 namespace rt {
@@ -140,8 +141,9 @@ void Form::setCaption(const QString& c)
 
 void Form::syncStoredGeometry()
 {
-    // The user (or maximizing) moved the window: the stored twips follow the pixels.
-    if (!outer_)
+    // The user moved or sized the window in its normal state: the stored twips follow the pixels
+    // (a value whose pixels did not change keeps its exact twips).
+    if (!outer_ || !outer_->isVisible() || outer_->isMaximized() || outer_->isMinimized())
         return;
     const QRect g = outer_->isWindow() ? outer_->frameGeometry() : outer_->geometry();
     if (toPixels(width_) != g.width()) width_ = toTwips(g.width());
@@ -150,10 +152,18 @@ void Form::syncStoredGeometry()
     if (toPixels(top_) != g.y()) top_ = toTwips(g.y());
 }
 
-double Form::Left() const { return left_; }
-double Form::Top() const { return top_; }
-double Form::Width() const { return width_; }
-double Form::Height() const { return height_; }
+QRect Form::currentPixels() const
+{
+    return outer_->isWindow() ? outer_->frameGeometry() : outer_->geometry();
+}
+bool Form::showsStoredPlacement() const
+{
+    return !outer_ || !outer_->isVisible() || (!outer_->isMaximized() && !outer_->isMinimized());
+}
+double Form::Left() const { return showsStoredPlacement() ? left_ : toTwips(currentPixels().x()); }
+double Form::Top() const { return showsStoredPlacement() ? top_ : toTwips(currentPixels().y()); }
+double Form::Width() const { return showsStoredPlacement() ? width_ : toTwips(currentPixels().width()); }
+double Form::Height() const { return showsStoredPlacement() ? height_ : toTwips(currentPixels().height()); }
 
 void Form::Move(double left, double top, double width, double height)
 {
@@ -225,9 +235,14 @@ void Form::setWindowState(int s)
     state_ = s;
     if (!outer_ || !outer_->isVisible())
         return;
-    if (s == 1) outer_->showMinimized();
-    else if (s == 2) outer_->showMaximized();
-    else outer_->showNormal();
+    if (s == 1) {
+        outer_->showMinimized();
+    } else if (s == 2) {
+        outer_->showMaximized();
+    } else {
+        outer_->showNormal();
+        outer_->setGeometry(toPixels(left_), toPixels(top_), std::max(1, toPixels(width_)), std::max(1, toPixels(height_)));
+    }
 }
 
 void Form::setBackColor(Color c)
@@ -255,7 +270,13 @@ void Form::Show(int modal, Form* owner)
     if (modal == 1)
         outer_->setWindowModality(Qt::ApplicationModal);
     if (!outer_->isVisible()) {
-        if (state_ == 2) outer_->showMaximized();
+        if (state_ == 2) {
+            // Without a window manager a top-level window is maximized by hand.
+            if (outer_->isWindow())
+                if (QScreen* screen = outer_->screen())
+                    outer_->setGeometry(screen->availableGeometry());
+            outer_->showMaximized();
+        }
         else if (state_ == 1) outer_->showMinimized();
         else outer_->show();
     }

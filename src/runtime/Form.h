@@ -5,6 +5,7 @@
 // change), activate, deactivate, unload (whose Cancel keeps the window).
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <map>
@@ -56,6 +57,11 @@ public:
     void setWidth(double v) { Move(Left(), Top(), v, Height()); }
     void setHeight(double v) { Move(Left(), Top(), Width(), v); }
     void Move(double left, double top, double width, double height);
+    // The placement of the window in its normal state (also while maximized or minimized).
+    double normalLeft() const { return left_; }
+    double normalTop() const { return top_; }
+    double normalWidth() const { return width_; }
+    double normalHeight() const { return height_; }
     // Inner (client) size in twips.
     double ScaleWidth() const;
     double ScaleHeight() const;
@@ -91,6 +97,8 @@ protected:
 
 private:
     void syncStoredGeometry();
+    QRect currentPixels() const;
+    bool showsStoredPlacement() const;
     FormKind kind_;
     bool loaded_ = false;
     bool inResize_ = false;

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -61,6 +62,7 @@ void initialize(QApplication& app, bool testMode)
     app.setOrganizationName("velmora-torva");
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
     QApplication::setFont(makeFont(FontSpec{}));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_icon.svg")));
 }
 
 bool isTestMode() { return g_testMode; }
@@ -112,6 +114,8 @@ QColor toQColor(Color c)
         case 0x0F: return pal.color(QPalette::Button);
         case 0x12: return pal.color(QPalette::ButtonText);
         case 0x0C: return pal.color(QPalette::Window);  // application workspace
+        case 0x17: return pal.color(QPalette::ToolTipText);
+        case 0x18: return pal.color(QPalette::ToolTipBase);
         default: return pal.color(QPalette::Window);
         }
     }

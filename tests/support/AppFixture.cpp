@@ -16,7 +16,7 @@ void buildSampleDatabase(const QString& path)
     static QTemporaryDir cacheDir;
     if (cached.isEmpty()) {
         cached = QDir(cacheDir.path()).filePath("sample.mdb");
-        buildDatabase(std::string(VELMORA_SOURCE_DIR) + "/data/sample", cached.toStdString());
+        databuilder::buildDatabase(std::string(VELMORA_SOURCE_DIR) + "/data/sample", cached.toStdString());
     }
     QFile::remove(path);
     if (!QFile::copy(cached, path))

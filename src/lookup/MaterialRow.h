@@ -1,0 +1,49 @@
+#pragma once
+// What the guide buttons of the material lists share: the material line shown under the guide
+// title, the query of the material's row in the distances table, the set-up of the guide page's
+// distances button and the placement of the page's two header buttons. The index, the history
+// and the water-reactive list all fit a freshly opened guide page to a material this way.
+#include <QString>
+#include <QVector>
+
+#include "engine/Database.h"
+
+class frmGuidePage;
+
+namespace lookup {
+
+// Name qualifiers that pick the distances row of a material.
+inline const QString kSpilledInWater = QStringLiteral("(cuando es derramado en el agua)");
+inline const QString kSpilledOnLand = QStringLiteral("(cuando es derramado sobre la tierra)");
+inline const QString kUsedAsWeapon = QStringLiteral("(cuando es utilizado como una arma)");
+
+// "<name>, Número de identificación <id>"
+QString materialLine(const QString& name, const QString& id);
+
+// The material's row in the distances table: the rows whose number equals `id` (compared as a
+// number) and whose name equals `rowName`, ordered by number and name. Both values travel as
+// parameters of the query.
+engine::Query greenRowQuery(const QString& id, const QString& rowName);
+
+// Gives the guide page its distances row: the query for `id` and `rowName` on the distances
+// button, which becomes visible, and `headerText` as the extra text of the printed header.
+void setDistancesRow(frmGuidePage& page, const QString& id, const QString& rowName,
+                     const QString& headerText);
+
+// When the distances button shows, the print button moves under the guide title and the
+// distances button stands beside it; otherwise nothing moves.
+void placeHeaderButtons(frmGuidePage& page);
+
+// One row of the history: the material whose guide was opened (bold) or a gas it gives off.
+struct HistoryRow {
+    QString id;
+    QString name;
+    short highGreen = 0;  // 1: recorded for a spill in water
+    short bold = 0;       // 1: the material whose guide was opened
+};
+
+// Appends the rows to the history in order. When the database refuses the write the user is
+// told once and the remaining rows are skipped; returns whether every row was written.
+bool addHistoryRows(const QVector<HistoryRow>& rows);
+
+}  // namespace lookup

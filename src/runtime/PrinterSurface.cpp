@@ -1,0 +1,338 @@
+#include "runtime/PrinterSurface.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPen>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <variant>
+
+#include "runtime/Runtime.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int kPrinterError = 482;          // the printer refused or lost the document
+constexpr double kTwipsPerPoint = 20.0;
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kLineWidthTwips = 10.0;    // half a point: a thin black rule
+
+// Fonts scaled so that one pixel of the font is one twip; no hinting and no kerning, so the
+// advance of a text depends on its font alone, never on the device.
+QFont twipFont(const QString& name, double points, bool bold)
+{
+    QFont f(substituteFontFamily(name));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * kTwipsPerPoint))));
+    f.setWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferMatch);
+    return f;
+}
+
+// The scripted answers of the printer dialog.
+struct CancelAnswer {};
+struct RecordAnswer {
+    std::shared_ptr<RecordingPrinter> recorder;
+};
+struct PdfAnswer {
+    QString path;
+};
+using DialogAnswer = std::variant<CancelAnswer, RecordAnswer, PdfAnswer>;
+
+struct PrinterTestState {
+    std::deque<DialogAnswer> answers;
+    std::vector<int> flags;
+};
+PrinterTestState& pts()
+{
+    static PrinterTestState s;
+    return s;
+}
+
+std::unique_ptr<PrinterSurface>& currentPrinter()
+{
+    static std::unique_ptr<PrinterSurface> p;
+    return p;
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
+}  // namespace
+
+// ---- the surface ----
+PrinterSurface::PrinterSurface(std::shared_ptr<PrinterBackend> backend) : backend_(std::move(backend)) {}
+
+double PrinterSurface::ScaleWidth() const { return backend_->printableWidth(); }
+double PrinterSurface::ScaleHeight() const { return backend_->printableHeight(); }
+
+void PrinterSurface::setFontSize(double points)
+{
+    if (!(points > 0) || points > 2160)
+        throw Error(380, "Invalid property value");
+    fontSize_ = points;
+}
+
+QFont PrinterSurface::currentFont() const { return twipFont(fontName_, fontSize_, fontBold_); }
+
+double PrinterSurface::TextWidth(const QString& text) const
+{
+    const QFontMetricsF fm(currentFont());
+    double widest = 0;
+    for (const QString& line : text.split('\n'))
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
+    return widest;
+}
+
+double PrinterSurface::TextHeight(const QString& text) const
+{
+    const QFontMetricsF fm(currentFont());
+    const auto lines = std::max<qsizetype>(1, text.count('\n') + 1);
+    return fm.lineSpacing() * static_cast<double>(lines);
+}
+
+void PrinterSurface::ensureStarted()
+{
+    if (started_ && !ended_)
+        return;
+    // A surface used again after its document ended starts a new document.
+    started_ = false;
+    ended_ = false;
+    backend_->beginDocument();
+    started_ = true;
+}
+
+void PrinterSurface::Line(double x1, double y1, double x2, double y2)
+{
+    ensureStarted();
+    backend_->drawLine(x1, y1, x2, y2);
+    x_ = x2;
+    y_ = y2;
+}
+
+void PrinterSurface::drawAtPosition(const QString& text)
+{
+    ensureStarted();
+    if (text.isEmpty())
+        return;
+    PrintFont f{fontName_, fontSize_, fontBold_, currentFont(), 0};
+    f.ascent = QFontMetricsF(f.font).ascent();
+    backend_->drawText(x_, y_, text, f);
+}
+
+void PrinterSurface::Print(const QString& text)
+{
+    drawAtPosition(text);
+    x_ = 0;
+    y_ += TextHeight(text);
+}
+
+void PrinterSurface::PrintKeepLine(const QString& text)
+{
+    drawAtPosition(text);
+    x_ += TextWidth(text);
+}
+
+void PrinterSurface::NewPage()
+{
+    ensureStarted();
+    backend_->newPage();
+    x_ = 0;
+    y_ = 0;
+}
+
+void PrinterSurface::EndDoc()
+{
+    if (!started_ || ended_)
+        return;
+    ended_ = true;
+    x_ = 0;
+    y_ = 0;
+    backend_->endDocument();
+}
+
+PrinterSurface& Printer()
+{
+    auto& p = currentPrinter();
+    if (!p) {
+        if (isTestMode())
+            p = std::make_unique<PrinterSurface>(std::make_shared<RecordingPrinter>(11520, 15120));
+        else
+            p = std::make_unique<PrinterSurface>(
+                std::make_shared<QtPrinterBackend>(std::make_unique<QPrinter>(QPrinter::HighResolution)));
+    }
+    return *p;
+}
+
+void ShowPrinter(int flags)
+{
+    auto& current = currentPrinter();
+    if (isTestMode()) {
+        pts().flags.push_back(flags);
+        if (pts().answers.empty())
+            throw Error(base::err::DialogCancelled, "Cancel was selected.");
+        DialogAnswer answer = std::move(pts().answers.front());
+        pts().answers.pop_front();
+        if (std::holds_alternative<CancelAnswer>(answer))
+            throw Error(base::err::DialogCancelled, "Cancel was selected.");
+        if (auto* rec = std::get_if<RecordAnswer>(&answer))
+            current = std::make_unique<PrinterSurface>(rec->recorder);
+        else
+            current = std::make_unique<PrinterSurface>(
+                std::make_shared<QtPrinterBackend>(pdfPrinter(std::get<PdfAnswer>(answer).path)));
+        return;
+    }
+
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+    if (flags & (cdlPDHidePrintToFile | cdlPDDisablePrintToFile))
+        options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintToFile);
+    if (flags & cdlPDNoSelection)
+        options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintSelection);
+    // The printout always holds every page: a page range the program would not honour is not offered.
+    options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintPageRange |
+                                                         QAbstractPrintDialog::PrintCurrentPage);
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        throw Error(base::err::DialogCancelled, "Cancel was selected.");
+    current = std::make_unique<PrinterSurface>(std::make_shared<QtPrinterBackend>(std::move(printer)));
+}
+
+// ---- QPrinter ----
+QtPrinterBackend::QtPrinterBackend(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+
+QtPrinterBackend::~QtPrinterBackend()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+double QtPrinterBackend::printableWidth() const
+{
+    return printer_->pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPerPoint;
+}
+
+double QtPrinterBackend::printableHeight() const
+{
+    return printer_->pageLayout().paintRect(QPageLayout::Point).height() * kTwipsPerPoint;
+}
+
+void QtPrinterBackend::beginDocument()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get()))
+        throw Error(kPrinterError, "Printer error: the document could not be started.");
+    // The painter works in twips from the corner of the printable area.
+    const double scale = printer_->resolution() / kTwipsPerInch;
+    painter_->scale(scale, scale);
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(Qt::black);
+    pen.setWidthF(kLineWidthTwips);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_->setPen(pen);
+}
+
+void QtPrinterBackend::drawText(double x, double y, const QString& text, const PrintFont& font)
+{
+    painter_->setFont(font.font);
+    painter_->drawText(QPointF(x, y + font.ascent), text);
+}
+
+void QtPrinterBackend::drawLine(double x1, double y1, double x2, double y2)
+{
+    painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void QtPrinterBackend::newPage()
+{
+    if (!printer_->newPage())
+        throw Error(kPrinterError, "Printer error: a new page could not be started.");
+}
+
+void QtPrinterBackend::endDocument()
+{
+    const bool ended = painter_ && painter_->end();
+    if (!ended || printer_->printerState() == QPrinter::Error)
+        throw Error(kPrinterError, "Printer error: the document could not be finished.");
+}
+
+// ---- recorder ----
+void RecordingPrinter::maybeFail()
+{
+    if (failAfter_ < 0)
+        return;
+    if (failAfter_ == 0)
+        throw Error(kPrinterError, "Printer error.");
+    --failAfter_;
+}
+
+void RecordingPrinter::beginDocument()
+{
+    maybeFail();
+    pages_.assign(1, PrintedPage{});
+    begun_ = true;
+    ended_ = false;
+}
+
+void RecordingPrinter::drawText(double x, double y, const QString& text, const PrintFont& font)
+{
+    maybeFail();
+    pages_.back().texts.push_back(PrintedText{x, y, text, font.name, font.size, font.bold});
+}
+
+void RecordingPrinter::drawLine(double x1, double y1, double x2, double y2)
+{
+    maybeFail();
+    pages_.back().lines.push_back(PrintedLine{x1, y1, x2, y2});
+}
+
+void RecordingPrinter::newPage()
+{
+    maybeFail();
+    pages_.emplace_back();
+}
+
+void RecordingPrinter::endDocument()
+{
+    maybeFail();
+    ended_ = true;
+}
+
+// ---- test hooks ----
+namespace testing {
+void printerCancelNext() { pts().answers.push_back(CancelAnswer{}); }
+
+std::shared_ptr<RecordingPrinter> printerRecordNext(double width, double height)
+{
+    auto rec = std::make_shared<RecordingPrinter>(width, height);
+    pts().answers.push_back(RecordAnswer{rec});
+    return rec;
+}
+
+void printerPdfNext(const QString& path) { pts().answers.push_back(PdfAnswer{path}); }
+
+const std::vector<int>& printerDialogFlags() { return pts().flags; }
+
+void resetPrinter()
+{
+    pts() = PrinterTestState{};
+    currentPrinter().reset();
+}
+}  // namespace testing
+
+}  // namespace rt

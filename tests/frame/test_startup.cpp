@@ -1,0 +1,221 @@
+// Start-up and exit: finding the database, asking for one, the window placement, the exit question.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+#include "support/AppFixture.h"
+#include "frame/General.h"
+#include "frame/IniFile.h"
+#include "frame/frmMain.h"
+#include "frame/frmWelcome.h"
+#include "runtime/Form.h"
+
+using namespace General;
+
+namespace {
+
+class StartupTest : public AppFixture {
+protected:
+    QString iniPath() const { return QDir(programDir.path()).filePath("torva.ini"); }
+    // Runs the program's start; returns whether it got to the end of it.
+    bool start()
+    {
+        bool finished = false;
+        try {
+            Main();
+            finished = true;
+        } catch (const rt::ProgramEnded&) {
+        }
+        return finished;
+    }
+    std::vector<QString> texts() const
+    {
+        std::vector<QString> out;
+        for (const auto& m : rt::testing::messages())
+            out.push_back(m.text);
+        return out;
+    }
+    void close()
+    {
+        try {
+            g_MainForm->close();
+        } catch (const rt::ProgramEnded&) {
+        }
+    }
+};
+
+TEST_F(StartupTest, FirstRunUsesTheDatabaseBesideTheProgramAndWritesTheSettingsFileSilently)
+{
+    databasePath();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(rt::testing::messages().empty());
+    EXPECT_EQ(IniFile::readDatabasePath(iniPath()), QDir(programDir.path()).filePath("duvoz2iz.mdb"));
+    EXPECT_TRUE(g_db.isOpen());
+    EXPECT_TRUE(g_Summary_empty);
+    EXPECT_TRUE(rt::Forms::isLoaded<frmWelcome>());
+    EXPECT_TRUE(g_MainForm->Visible());
+    EXPECT_EQ(g_MainForm->Caption(), "VELMORA TORVA");
+    // Normal placement of a first run.
+    EXPECT_EQ(g_MainForm->normalLeft(), 1000);
+    EXPECT_EQ(g_MainForm->normalWidth(), 6500);
+}
+
+TEST_F(StartupTest, AMissingDatabaseAsksForAFileAndRemembersTheChoice)
+{
+    const QString chosen = QDir(programDir.path()).filePath("otra.mdb");
+    buildSampleDatabase(chosen);
+    IniFile::writeDatabasePath(iniPath(), "/no/existe/guia.mdb");
+    rt::testing::answerNext(rt::vbOK);
+    rt::testing::chooseFileNext(chosen);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(rt::testing::beeps(), 1);
+    ASSERT_EQ(texts().size(), 1u);
+    // The folder does not exist: an invalid path.
+    EXPECT_EQ(texts()[0], "Unidad no válida. Por favor buscar un producto válido en la base de datos.");
+    EXPECT_EQ(rt::testing::messages()[0].style, 48);
+    EXPECT_EQ(IniFile::readDatabasePath(iniPath()), chosen);
+    EXPECT_EQ(g_db.path(), chosen);
+}
+
+TEST_F(StartupTest, EachOpeningFailureHasItsMessage)
+{
+    struct Case {
+        QByteArray ini;
+        QString message;
+    };
+    const QString missing = QDir(programDir.path()).filePath("falta.mdb");
+    const QString text = QDir(programDir.path()).filePath("texto.mdb");
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("esto no es una base de datos\n");
+    t.close();
+    const Case cases[] = {
+        {"VESKA=" + missing.toUtf8(), "La Base de datos no encuentró '" + missing +
+                                          "'. Por favor buscar un producto válido en la base de datos."},
+        {"[base de datos]\r\n", "La Base de datos no encuentró ''. Por favor buscar un producto válido en la base de datos."},
+        {"VESKA=" + text.toUtf8(), "Base de datos desconocida '" + text +
+                                       "'. Por favor buscar un producto válido en la base de datos."},
+    };
+    for (const Case& c : cases) {
+        rt::Forms::destroyAllForTest();
+        rt::testing::reset();
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(c.ini);
+        ini.close();
+        rt::testing::chooseFileNext(std::nullopt);  // then cancel
+        EXPECT_FALSE(start());
+        ASSERT_EQ(texts().size(), 2u) << c.ini.toStdString();
+        EXPECT_EQ(texts()[0], c.message);
+        EXPECT_EQ(texts()[1], "Este programa no podrá  funcionar sin una base de datos válida.");
+        EXPECT_EQ(rt::testing::messages()[1].style, 16);
+        EXPECT_EQ(rt::testing::beeps(), 1);
+        EXPECT_TRUE(rt::testing::endCalled());
+        // The main window is never shown.
+        EXPECT_FALSE(g_MainForm->Visible());
+    }
+}
+
+TEST_F(StartupTest, TheTableCheckRejectsIncompleteDatabases)
+{
+    struct Case {
+        const char* sql;
+        bool valid;
+        bool summaryEmpty;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1005', 'x', 0, 1)", true, false},
+        {"DELETE FROM Green", false, false},
+        {"DROP TABLE Water", false, false},
+        {"ALTER TABLE Yellow DROP COLUMN Supp_text", false, false},
+        {"ALTER TABLE Sentences RENAME COLUMN Code TO Codigo", false, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = QDir(programDir.path()).filePath("check.mdb");
+        buildSampleDatabase(path);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+            engine::registerExtensions(db);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.sql;
+            sqlite3_close(db);
+        }
+        rt::testing::reset();
+        g_db = engine::Database::open(path);
+        frmMain m;
+        EXPECT_EQ(m.valid_database(), c.valid) << c.sql;
+        if (c.valid) {
+            EXPECT_EQ(g_Summary_empty, c.summaryEmpty) << c.sql;
+            EXPECT_TRUE(rt::testing::messages().empty());
+        } else {
+            ASSERT_EQ(rt::testing::messages().size(), 1u);
+            EXPECT_EQ(rt::testing::messages()[0].text,
+                      "Este no es un base de datos válida.  Por favor especificar una base de datos válida.");
+        }
+        g_db = {};
+    }
+}
+
+TEST_F(StartupTest, PlacementIsSavedOnExitAndRestoredAtTheNextStart)
+{
+    databasePath();
+    ASSERT_TRUE(start());
+    g_MainForm->setWindowState(0);
+    g_MainForm->Move(1500, 1200, 9000, 7000);
+    rt::testing::answerNext(rt::vbYes);  // the welcome page asks
+    close();
+    EXPECT_TRUE(rt::testing::endCalled());
+    EXPECT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(rt::GetSetting("VELMORA TORVA", "Settings", "MainWidth"), "9000");
+
+    rt::Forms::destroyAllForTest();
+    rt::testing::reset();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(g_MainForm->normalLeft(), 1500);
+    EXPECT_EQ(g_MainForm->normalTop(), 1200);
+    EXPECT_EQ(g_MainForm->normalWidth(), 9000);
+    EXPECT_EQ(g_MainForm->normalHeight(), 7000);
+}
+
+TEST_F(StartupTest, AMinimizedWindowLeavesTheStoredPlacementAlone)
+{
+    databasePath();
+    rt::SaveSetting("VELMORA TORVA", "Settings", "MainLeft", "2222");
+    ASSERT_TRUE(start());
+    g_MainForm->setWindowState(1);
+    rt::testing::answerNext(rt::vbYes);
+    close();
+    EXPECT_TRUE(rt::testing::endCalled());
+    EXPECT_EQ(rt::GetSetting("VELMORA TORVA", "Settings", "MainLeft"), "2222");
+}
+
+TEST_F(StartupTest, NoToTheExitQuestionKeepsEverythingOpen)
+{
+    databasePath();
+    ASSERT_TRUE(start());
+    rt::testing::answerNext(rt::vbNo);
+    close();
+    EXPECT_FALSE(rt::testing::endCalled());
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(rt::testing::messages()[0].text, "Está seguro que quiere salir de VELMORA TORVA?");
+    EXPECT_EQ(rt::testing::messages()[0].style, 36);
+    EXPECT_TRUE(rt::Forms::isLoaded<frmWelcome>());
+    EXPECT_TRUE(g_MainForm->isLoaded());
+}
+
+TEST_F(StartupTest, FatalErrorReportNamesTheNumberAndTheCode)
+{
+    try {
+        Show_error_and_end(2, 75);
+    } catch (const rt::ProgramEnded&) {
+    }
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(rt::testing::messages()[0].text, "Error desconocido 75#2. El programa finalizará su sesión.");
+    EXPECT_EQ(rt::testing::messages()[0].style, 48);
+    EXPECT_TRUE(rt::testing::endCalled());
+}
+
+}  // namespace
