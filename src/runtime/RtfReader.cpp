@@ -10,6 +10,7 @@
 #include "runtime/RtfReader.h"
 
 #include "base/Error.h"
+#include "runtime/Runtime.h"
 
 #include <QBrush>
 #include <QColor>
@@ -152,21 +153,6 @@ constexpr char16_t kCp850[128] = {
     0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
-
-// The fonts our documents name, replaced by installed fonts with the same metrics.
-QString substituteFamily(const QString& family)
-{
-    static const std::pair<const char*, const char*> table[] = {
-        {"Arial", "Liberation Sans"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
-    };
-    for (const auto& [from, to] : table)
-        if (family.compare(QLatin1String(from), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(to);
-    return family;
-}
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -566,7 +552,7 @@ private:
         if (name.isEmpty() || fontId_ < 0)
             return;
         if (fonts_.size() < kMaxTableEntries || fonts_.contains(fontId_))
-            fonts_.insert(fontId_, substituteFamily(name));
+            fonts_.insert(fontId_, substituteFontFamily(name));
     }
 
     QColor colour(int index) const
