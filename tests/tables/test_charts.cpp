@@ -1,0 +1,348 @@
+// The placard, road-trailer and rail-car charts: their layouts, switching between them in one
+// window, the enlarged picture under the right button and the guide page a left click opens.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <set>
+#include <vector>
+
+#include "support/AppFixture.h"
+#include "frame/General.h"
+#include "guides/frmGuidePage.h"
+#include "runtime/Form.h"
+#include "tables/frmPlacard.h"
+#include "tables/frmZoom.h"
+
+namespace {
+
+std::vector<int> allPictures()
+{
+    std::vector<int> v;
+    for (int i = 0; i <= 39; ++i)
+        if (i != 26)
+            v.push_back(i);
+    return v;
+}
+
+std::set<int> visiblePictures(frmPlacard& f)
+{
+    std::set<int> shown;
+    for (int i : allPictures())
+        if (f.imgSmall[i].Visible())
+            shown.insert(i);
+    return shown;
+}
+
+std::set<int> range(int from, int to)
+{
+    std::set<int> s;
+    for (int i = from; i <= to; ++i)
+        s.insert(i);
+    return s;
+}
+
+QPoint pixelsOf(double xTwips, double yTwips) { return {rt::toPixels(xTwips), rt::toPixels(yTwips)}; }
+
+class ChartsTest : public AppFixture {};
+
+TEST_F(ChartsTest, PlacardChartOpensInRowsWithoutTextLabels)
+{
+    EXPECT_FALSE(rt::Forms::isLoaded<frmPlacard>());
+    General::Show_placards();
+
+    frmPlacard* f = rt::Forms::find<frmPlacard>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Placards");
+    EXPECT_TRUE(f->Visible());
+    EXPECT_DOUBLE_EQ(f->ScaleWidth(), 10125);
+    EXPECT_DOUBLE_EQ(f->ScaleHeight(), 10845);
+    EXPECT_EQ(visiblePictures(*f), range(0, 25));
+    for (rt::Label* l : {&f->lblCaution, &f->lblTank1, &f->lblTank2, &f->lblTank3, &f->lblStar, &f->lblWarning})
+        EXPECT_FALSE(l->Visible());
+    EXPECT_FALSE(f->imgZoom.Visible());
+
+    // Pictures flow from (120, 120) with 120 between neighbours and the rows inside the window.
+    EXPECT_DOUBLE_EQ(f->imgSmall[0].Left(), 120);
+    EXPECT_DOUBLE_EQ(f->imgSmall[0].Top(), 120);
+    for (int i = 1; i <= 25; ++i) {
+        const rt::Image& prev = f->imgSmall[i - 1];
+        const rt::Image& pic = f->imgSmall[i];
+        EXPECT_LE(pic.Left() + pic.Width(), 10125) << i;
+        if (pic.Top() == prev.Top())
+            EXPECT_DOUBLE_EQ(pic.Left(), prev.Left() + prev.Width() + 120) << i;
+        else
+            EXPECT_DOUBLE_EQ(pic.Left(), 120) << i;
+    }
+
+    // The enlarged copies are loaded with the window and never shown.
+    frmZoom* zoom = rt::Forms::find<frmZoom>();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(zoom->Visible());
+}
+
+TEST_F(ChartsTest, EveryPictureHasItsTooltipPointerAndGuide)
+{
+    General::Show_placards();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    const std::set<int> withoutGuide = {23, 24, 25, 39};
+    for (int i : allPictures()) {
+        EXPECT_FALSE(f.imgSmall[i].ToolTipText().isEmpty()) << i;
+        EXPECT_EQ(f.imgSmall[i].MousePointer(), rt::vbCustom) << i;
+        EXPECT_EQ(f.imgSmall[i].Tag().isEmpty(), withoutGuide.count(i) == 1) << i;
+    }
+    struct Case {
+        int index;
+        const char* guide;
+        const char* tooltip;
+    };
+    for (const Case& c : {Case{0, "111", "Cargas mixtas"},
+                          Case{17, "153", "Clase 6.1, G E/E I y II - Substancias Tóxicas"},
+                          Case{29, "137", "SCT307 Autotaque para químicos de baja presión"},
+                          Case{37, "117", "Carrotanque presurizado.  Gases licuados comprimidos"},
+                          Case{39, "", "Marcas"}}) {
+        EXPECT_EQ(f.imgSmall[c.index].Tag(), QString::fromUtf8(c.guide)) << c.index;
+        EXPECT_EQ(f.imgSmall[c.index].ToolTipText(), QString::fromUtf8(c.tooltip)) << c.index;
+    }
+}
+
+TEST_F(ChartsTest, FlowLayoutWrapsBelowTheTallestPictureOfTheRow)
+{
+    General::Show_placards();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> sizes;   // width, height of pictures 0..n
+        std::vector<std::pair<double, double>> places;  // expected left, top
+    };
+    const Case cases[] = {
+        {"five pictures fit the first row; the sixth goes 120 below picture 1, the tallest",
+         {{1215, 1215}, {2205, 1710}, {1740, 1260}, {1260, 1230}, {1740, 1260}, {1260, 1230}},
+         {{120, 120}, {1455, 120}, {3780, 120}, {5640, 120}, {7020, 120}, {120, 1950}}},
+        {"the first picture is the tallest of its row",
+         {{4000, 3000}, {4000, 1000}, {4000, 1000}, {4000, 500}},
+         {{120, 120}, {4240, 120}, {120, 3240}, {4240, 3240}}},
+        {"a picture that ends exactly at the inner width stays in the row",
+         {{4965, 900}, {4920, 600}, {1000, 600}},
+         {{120, 120}, {5205, 120}, {120, 1140}}},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            rt::Image& img = f.imgSmall[static_cast<int>(i)];
+            img.Move(img.Left(), img.Top(), c.sizes[i].first, c.sizes[i].second);
+        }
+        f.draw_pics(0, static_cast<short>(c.sizes.size() - 1), "Placards");
+        for (size_t i = 0; i < c.places.size(); ++i) {
+            EXPECT_DOUBLE_EQ(f.imgSmall[static_cast<int>(i)].Left(), c.places[i].first) << c.name << ", picture " << i;
+            EXPECT_DOUBLE_EQ(f.imgSmall[static_cast<int>(i)].Top(), c.places[i].second) << c.name << ", picture " << i;
+        }
+    }
+}
+
+TEST_F(ChartsTest, TrailerChartInTwoColumnsWithCautionAndWarningBelow)
+{
+    General::Show_road_trailers();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    EXPECT_EQ(f.Caption(), "Tabla de identificación de remolques");
+    EXPECT_EQ(visiblePictures(f), range(27, 34));
+
+    EXPECT_DOUBLE_EQ(f.imgSmall[27].Left(), 120);
+    EXPECT_DOUBLE_EQ(f.imgSmall[27].Top(), 120);
+    double tallest = 0;
+    for (int left = 27; left <= 33; left += 2) {
+        const rt::Image& l = f.imgSmall[left];
+        const rt::Image& r = f.imgSmall[left + 1];
+        EXPECT_DOUBLE_EQ(l.Left(), 120) << left;
+        EXPECT_DOUBLE_EQ(r.Left(), 3000) << left + 1;
+        EXPECT_DOUBLE_EQ(r.Top(), l.Top() - 25) << left + 1;
+        if (left > 27) {
+            const rt::Image& above = f.imgSmall[left - 1];
+            EXPECT_DOUBLE_EQ(l.Top(), above.Top() + above.Height() + 200) << left;
+        }
+        tallest = std::max({tallest, l.Height(), r.Height()});
+    }
+
+    EXPECT_TRUE(f.lblCaution.Visible());
+    EXPECT_TRUE(f.lblCaution.Caption().startsWith("PRECAUCION:"));
+    EXPECT_GT(f.lblCaution.Caption().size(), 400);
+    EXPECT_TRUE(f.lblStar.Visible());
+    EXPECT_TRUE(f.lblWarning.Visible());
+    for (rt::Label* l : {&f.lblTank1, &f.lblTank2, &f.lblTank3})
+        EXPECT_FALSE(l->Visible());
+    EXPECT_DOUBLE_EQ(f.lblCaution.Top(), f.imgSmall[34].Top() + tallest + 40);
+    EXPECT_DOUBLE_EQ(f.lblWarning.Top(), f.lblCaution.Top() + f.lblCaution.Height());
+    EXPECT_DOUBLE_EQ(f.lblStar.Top(), f.lblWarning.Top());
+}
+
+TEST_F(ChartsTest, TwoColumnLayoutLiftsOnlyPicturesTallerThanASliver)
+{
+    General::Show_road_trailers();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    const double heights[] = {1200, 60, 1200, 1200};
+    for (int i = 0; i < 4; ++i)
+        f.imgSmall[27 + i].setHeight(heights[i]);
+    f.draw_pics(27, 30, "Road");
+    EXPECT_DOUBLE_EQ(f.imgSmall[28].Top(), 120);            // 60 high: not lifted
+    EXPECT_DOUBLE_EQ(f.imgSmall[29].Top(), 120 + 60 + 200);
+    EXPECT_DOUBLE_EQ(f.imgSmall[30].Top(), 120 + 60 + 200 - 25);
+}
+
+TEST_F(ChartsTest, RailCarChartStacksItsLabels)
+{
+    General::Show_rail_cars();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    EXPECT_EQ(f.Caption(), "Tabla de identificación de carros tanque");
+    EXPECT_EQ(visiblePictures(f), range(35, 39));
+    EXPECT_DOUBLE_EQ(f.imgSmall[39].Left(), 120);   // the figure of the markings starts a row
+    EXPECT_DOUBLE_EQ(f.imgSmall[39].Top(), f.imgSmall[38].Top() + f.imgSmall[38].Height() + 200);
+
+    double tallest = 0;
+    for (int i = 35; i <= 39; ++i)
+        tallest = std::max(tallest, f.imgSmall[i].Height());
+    EXPECT_DOUBLE_EQ(f.lblCaution.Top(), f.imgSmall[39].Top() + tallest + 40);
+    EXPECT_TRUE(f.lblCaution.Caption().startsWith("PRECAUCION:"));
+    EXPECT_GT(f.lblCaution.Caption().size(), 400);
+    const rt::Label* stack[] = {&f.lblCaution, &f.lblTank1, &f.lblTank2, &f.lblTank3, &f.lblWarning};
+    for (int i = 1; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(stack[i]->Top(), stack[i - 1]->Top() + stack[i - 1]->Height() + 20) << i;
+    EXPECT_DOUBLE_EQ(f.lblStar.Top(), f.lblWarning.Top());
+    for (rt::Label* l : {&f.lblCaution, &f.lblTank1, &f.lblTank2, &f.lblTank3, &f.lblStar, &f.lblWarning})
+        EXPECT_TRUE(l->Visible());
+    EXPECT_LE(f.lblWarning.Top() + f.lblWarning.Height(), f.ScaleHeight());
+}
+
+TEST_F(ChartsTest, LaunchersReconfigureTheOneOpenWindow)
+{
+    struct Step {
+        const char* name;
+        void (*launch)();
+        QString caption;
+        std::set<int> pictures;
+        bool caution, tanks, warning;
+    };
+    const Step steps[] = {
+        {"rail cars", General::Show_rail_cars, "Tabla de identificación de carros tanque", range(35, 39), true, true, true},
+        {"placards", General::Show_placards, "Placards", range(0, 25), false, false, false},
+        {"trailers", General::Show_road_trailers, "Tabla de identificación de remolques", range(27, 34), true, false, true},
+        {"rail cars again", General::Show_rail_cars, "Tabla de identificación de carros tanque", range(35, 39), true, true, true},
+        {"trailers again", General::Show_road_trailers, "Tabla de identificación de remolques", range(27, 34), true, false, true},
+    };
+    frmPlacard* first = nullptr;
+    for (const Step& s : steps) {
+        s.launch();
+        frmPlacard* f = rt::Forms::find<frmPlacard>();
+        ASSERT_NE(f, nullptr) << s.name;
+        if (!first)
+            first = f;
+        EXPECT_EQ(f, first) << s.name;
+        EXPECT_EQ(f->Caption(), s.caption) << s.name;
+        EXPECT_EQ(visiblePictures(*f), s.pictures) << s.name;
+        EXPECT_EQ(f->lblCaution.Visible(), s.caution) << s.name;
+        for (rt::Label* l : {&f->lblTank1, &f->lblTank2, &f->lblTank3})
+            EXPECT_EQ(l->Visible(), s.tanks) << s.name;
+        EXPECT_EQ(f->lblStar.Visible(), s.warning) << s.name;
+        EXPECT_EQ(f->lblWarning.Visible(), s.warning) << s.name;
+    }
+    int chartWindows = 0;
+    for (QMdiSubWindow* w : rt::Forms::mdiArea()->subWindowList())
+        if (w == first->window())
+            ++chartWindows;
+    EXPECT_EQ(chartWindows, 1);
+    EXPECT_EQ(rt::Forms::active(), first);
+
+    // Closed by the user, the window loads again on the next launcher call.
+    ASSERT_TRUE(rt::Forms::Unload<frmPlacard>());
+    processEvents();
+    General::Show_placards();
+    frmPlacard* again = rt::Forms::find<frmPlacard>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Caption(), "Placards");
+    EXPECT_EQ(visiblePictures(*again), range(0, 25));
+}
+
+TEST_F(ChartsTest, RightButtonShowsTheEnlargedPictureUntilReleased)
+{
+    General::Show_placards();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    const double sw = f.ScaleWidth();
+    const double sh = f.ScaleHeight();
+
+    struct Case {
+        const char* name;
+        int index;
+        double left, top;               // where the small picture is put
+        double x, y;                    // press position inside it, in twips
+        bool pulledRight, pulledDown;
+    };
+    const Case cases[] = {
+        {"top left: at the pointer", 17, 600, 600, 300, 150, false, false},
+        {"near the lower right corner: pulled back inside", 17, sw - 1300, sh - 1300, 900, 900, true, true},
+        {"near the right edge only", 5, sw - 1300, 600, 900, 300, true, false},
+    };
+    for (const Case& c : cases) {
+        rt::Image& pic = f.imgSmall[c.index];
+        pic.Move(c.left, c.top);
+        QTest::mousePress(pic.widget(), Qt::RightButton, {}, pixelsOf(c.x, c.y));
+
+        ASSERT_TRUE(f.imgZoom.Visible()) << c.name;
+        EXPECT_EQ(f.imgZoom.Picture(), pic.Picture()) << c.name;
+        EXPECT_DOUBLE_EQ(f.imgZoom.Width(), 2 * pic.Width()) << c.name;
+        EXPECT_DOUBLE_EQ(f.imgZoom.Height(), 2 * pic.Height()) << c.name;
+        EXPECT_DOUBLE_EQ(f.imgZoom.Left(), c.pulledRight ? sw - f.imgZoom.Width() : c.left + c.x) << c.name;
+        EXPECT_DOUBLE_EQ(f.imgZoom.Top(), c.pulledDown ? sh - f.imgZoom.Height() : c.top + c.y) << c.name;
+        EXPECT_EQ(f.MousePointer(), rt::vbDefault) << c.name;
+
+        QTest::mouseRelease(pic.widget(), Qt::RightButton, {}, pixelsOf(c.x, c.y));
+        EXPECT_FALSE(f.imgZoom.Visible()) << c.name;
+        EXPECT_EQ(rt::Forms::find<frmGuidePage>(), nullptr) << c.name;
+    }
+
+    // A left press shows nothing enlarged.
+    QTest::mousePress(f.imgSmall[3].widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(f.imgZoom.Visible());
+}
+
+TEST_F(ChartsTest, EnlargedPictureWiderThanTheWindowKeepsItsLeftEdgeInView)
+{
+    General::Show_rail_cars();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    rt::Image& marks = f.imgSmall[39];
+    QTest::mousePress(marks.widget(), Qt::RightButton, {}, QPoint(200, 100));
+    ASSERT_TRUE(f.imgZoom.Visible());
+    ASSERT_GT(f.imgZoom.Width(), f.ScaleWidth());
+    EXPECT_DOUBLE_EQ(f.imgZoom.Left(), 0);
+    EXPECT_DOUBLE_EQ(f.imgZoom.Top(), marks.Top() + rt::toTwips(100));
+    QTest::mouseRelease(marks.widget(), Qt::RightButton, {}, QPoint(200, 100));
+    EXPECT_FALSE(f.imgZoom.Visible());
+}
+
+TEST_F(ChartsTest, LeftClickOpensThePicturesGuideWithoutAMaterialLine)
+{
+    openSampleDatabase();
+
+    // Pictures that name no guide open nothing.
+    using Launcher = void (*)();
+    const std::pair<Launcher, int> withoutGuide[] = {
+        {General::Show_placards, 23}, {General::Show_placards, 24}, {General::Show_placards, 25}, {General::Show_rail_cars, 39}};
+    for (auto [launch, index] : withoutGuide) {
+        launch();
+        QTest::mouseClick(rt::Forms::get<frmPlacard>().imgSmall[index].widget(), Qt::LeftButton);
+        EXPECT_EQ(rt::Forms::find<frmGuidePage>(), nullptr) << index;
+    }
+    EXPECT_TRUE(rt::testing::messages().empty());
+
+    General::Show_placards();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    QTest::mouseClick(f.imgSmall[17].widget(), Qt::LeftButton);
+
+    frmGuidePage* page = rt::Forms::find<frmGuidePage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Caption(), "GUIA 153");
+    EXPECT_FALSE(page->lblNameProduct.Visible());
+    EXPECT_EQ(General::g_SQL_GuidePage.params, QVector<QVariant>{153});
+    EXPECT_TRUE(rt::testing::messages().empty());
+    EXPECT_EQ(f.imgSmall[17].Tag(), "153");          // the picture's own guide is left as it was
+    EXPECT_TRUE(f.Enabled());
+}
+
+}  // namespace
