@@ -81,6 +81,16 @@ void Show_placards();
 void Show_road_trailers();
 void Show_rail_cars();
 
+// Openers of the windows that several places open (menu, toolbar, welcome page, contents); each
+// is defined in its window's own file.
+void Open_index(short order, bool chem, bool busyPointer);
+void Open_guide_chooser();
+void Open_distances_table();
+void Open_water_list();
+void Open_contents();
+void Open_summary();
+void Show_find();
+
 // Resets every global to the value it has when the program starts (tests).
 void resetForTest();
 

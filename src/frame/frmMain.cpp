@@ -25,19 +25,8 @@ double settingOr(const QString& key, double fallback)
 frmMain::frmMain()
 {
     setBackColor(0x8000000CLL);
-    QMenuBar* bar = mainWindow()->menuBar();
-    mnuFile = bar->addMenu("&File");
-    mnuFileExit = mnuFile->addAction("E&xit");
-    connect(mnuFileExit, &QAction::triggered, this, [this] { rt::dispatch([this] { mnuFileExit_Click(); }); });
+    buildMenusAndToolbar();
 }
-
-void frmMain::Insert_Text_Language()
-{
-    mnuFile->setTitle("&Archivo");
-    mnuFileExit->setText("&Salir");
-}
-
-void frmMain::mnuFileExit_Click() { close(); }
 
 // ---- start-up ----
 void frmMain::MDIForm_Load()
@@ -56,6 +45,8 @@ void frmMain::MDIForm_Load()
         if (!Open_database_manual())
             rt::End();
     }
+    // 8. Small toolbar pictures at every start.
+    mnuViewToolbar_Click();
     // 9. The welcome page stays loaded for the whole run.
     rt::Forms::get<frmWelcome>().Show();
     setWindowState(2);

@@ -30,4 +30,5 @@ public:
 
 private:
     engine::Recordset m_rsGreenBox;
+    bool centred_ = false;   // placed in the middle of the screen once, when first shown
 };

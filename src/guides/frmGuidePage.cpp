@@ -69,6 +69,9 @@ frmGuidePage::frmGuidePage() : rt::Form(rt::FormKind::MdiChild)
     frmWhite.setBorderStyle(0);
     frmWhite.setBackColor(rt::vbWhite);
 
+    // The panel scrolls under the header, never over it.
+    frmHeader.ZOrder(0);
+
     lblText[0].setBackColor(kGrey);
     lblText[0].setFont({"MS Sans Serif", 9.75});
     lblText[0].setAutoSize(true);

@@ -77,20 +77,14 @@ private:
     void openView(const QString& sql, rt::Color color, const QString& caption, bool numberOrder);
     // Opens g_SQL_Pages into g_rsPages and keeps the bookmark of its first record.
     void openList();
+    // An empty result shows no list frame and cannot be paged.
+    void hideIfEmpty();
     // Moves to the record whose index the scroll bar shows and fills the page from there.
     void showPageAtScrollValue();
     // Places the three columns from the left in the given order.
     void stackColumns(bool numberFirst);
     void centreHeaders();
+
+    bool historyWritten_ = false;  // the last guide button's history rows reached the database
 };
 
-namespace General {
-// Opens the material index: 0 number order (with `chem`: the chemical and biological agents
-// only), 1 name order. The busy pointer shows on the main window while the index is rebuilt.
-void Open_index(short order, bool chem, bool busyPointer = true);
-// Reopens the history window (the history window's own file provides it).
-void Open_summary();
-// Shows the search window, which then acts on the index window (the search window's own file
-// provides it).
-void Show_find();
-}  // namespace General

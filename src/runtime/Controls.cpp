@@ -210,6 +210,8 @@ void StyledControl::applyPalette()
     pal.setColor(QPalette::WindowText, toQColor(fore_));
     pal.setColor(QPalette::ButtonText, toQColor(fore_));
     pal.setColor(QPalette::Text, toQColor(fore_));
+    if (qobject_cast<QLineEdit*>(widget_.data()))
+        pal.setColor(QPalette::Base, toQColor(back_));  // a text box's back colour fills its box
     widget_->setPalette(pal);
     widget_->update();
 }
@@ -865,7 +867,8 @@ ScrollBar::ScrollBar(Container& parent, Qt::Orientation orientation)
 QScrollBar* ScrollBar::bar() const { return static_cast<QScrollBar*>(widget_.data()); }
 int ScrollBar::Min() const { return bar()->minimum(); }
 int ScrollBar::Max() const { return bar()->maximum(); }
-int ScrollBar::Value() const { return bar()->value(); }
+// While the thumb is dragged the value is where the thumb is, as the Scroll event expects.
+int ScrollBar::Value() const { return bar()->sliderPosition(); }
 int ScrollBar::SmallChange() const { return bar()->singleStep(); }
 int ScrollBar::LargeChange() const { return bar()->pageStep(); }
 namespace {

@@ -231,6 +231,8 @@ private:
 class Frame : public StyledControl, public Container {
 public:
     explicit Frame(Container& parent);
+    // A frame inside another frame (without it, `Frame inner{outer}` would pick the copy).
+    explicit Frame(Frame& parent) : Frame(static_cast<Container&>(parent)) {}
     QWidget* clientWidget() const override { return widget_; }
     const QString& Caption() const { return caption_; }
     void setCaption(const QString& c);
@@ -247,6 +249,7 @@ private:
 class PictureBox : public Frame {
 public:
     explicit PictureBox(Container& parent);
+    explicit PictureBox(PictureBox& parent) : PictureBox(static_cast<Container&>(parent)) {}
     void setPicture(const QString& resource);   // ":/..." SVG or raster; empty clears
     const QString& Picture() const { return picture_; }
 

@@ -132,9 +132,10 @@ Form::~Form()
 QWidget* Form::window() const { return outer_; }
 QMdiSubWindow* Form::sub() const { return qobject_cast<QMdiSubWindow*>(outer_.data()); }
 
-QString Form::Caption() const { return outer_ ? outer_->windowTitle() : QString(); }
+QString Form::Caption() const { return outer_ ? caption_ : QString(); }
 void Form::setCaption(const QString& c)
 {
+    caption_ = c;
     if (outer_)
         outer_->setWindowTitle(c);
 }
@@ -182,7 +183,14 @@ void Form::Move(double left, double top, double width, double height)
         dw = outer_->frameGeometry().width() - outer_->width();
         dh = outer_->frameGeometry().height() - outer_->height();
     }
-    outer_->setGeometry(toPixels(left), toPixels(top), std::max(1, toPixels(width) - dw), std::max(1, toPixels(height) - dh));
+    const int w = std::max(1, toPixels(width) - dw), h = std::max(1, toPixels(height) - dh);
+    // A shown window's frame goes to Left/Top: its client area sits inside the frame.
+    int dx = 0, dy = 0;
+    if (outer_->isWindow() && outer_->isVisible()) {
+        dx = outer_->geometry().x() - outer_->frameGeometry().x();
+        dy = outer_->geometry().y() - outer_->frameGeometry().y();
+    }
+    outer_->setGeometry(toPixels(left) + dx, toPixels(top) + dy, w, h);
 }
 
 double Form::ScaleWidth() const

@@ -105,6 +105,7 @@ private:
     int pointer_ = 0;
     int state_ = 0;
     Color back_ = vbButtonFace;
+    QString caption_;                   // as set: the shown title may carry a maximized child's
     double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
 };
 

@@ -38,13 +38,13 @@ QFont twipFont(const QString& name, double points, bool bold)
 
 // The scripted answers of the printer dialog.
 struct CancelAnswer {};
-struct RecordAnswer {
-    std::shared_ptr<RecordingPrinter> recorder;
+struct BackendAnswer {
+    std::shared_ptr<PrinterBackend> backend;
 };
 struct PdfAnswer {
     QString path;
 };
-using DialogAnswer = std::variant<CancelAnswer, RecordAnswer, PdfAnswer>;
+using DialogAnswer = std::variant<CancelAnswer, BackendAnswer, PdfAnswer>;
 
 struct PrinterTestState {
     std::deque<DialogAnswer> answers;
@@ -187,8 +187,8 @@ void ShowPrinter(int flags)
         pts().answers.pop_front();
         if (std::holds_alternative<CancelAnswer>(answer))
             throw Error(base::err::DialogCancelled, "Cancel was selected.");
-        if (auto* rec = std::get_if<RecordAnswer>(&answer))
-            current = std::make_unique<PrinterSurface>(rec->recorder);
+        if (auto* rec = std::get_if<BackendAnswer>(&answer))
+            current = std::make_unique<PrinterSurface>(rec->backend);
         else
             current = std::make_unique<PrinterSurface>(
                 std::make_shared<QtPrinterBackend>(pdfPrinter(std::get<PdfAnswer>(answer).path)));
@@ -317,10 +317,15 @@ void RecordingPrinter::endDocument()
 namespace testing {
 void printerCancelNext() { pts().answers.push_back(CancelAnswer{}); }
 
+void printerBackendNext(std::shared_ptr<PrinterBackend> backend)
+{
+    pts().answers.push_back(BackendAnswer{std::move(backend)});
+}
+
 std::shared_ptr<RecordingPrinter> printerRecordNext(double width, double height)
 {
     auto rec = std::make_shared<RecordingPrinter>(width, height);
-    pts().answers.push_back(RecordAnswer{rec});
+    printerBackendNext(rec);
     return rec;
 }
 

@@ -183,6 +183,8 @@ private:
 namespace testing {
 // Next printer dialog: Cancel.
 void printerCancelNext();
+// Next printer dialog: confirmed, printing on this backend.
+void printerBackendNext(std::shared_ptr<PrinterBackend> backend);
 // Next printer dialog: confirmed, printing on a recorder with this printable area (twips).
 std::shared_ptr<RecordingPrinter> printerRecordNext(double width = 11520, double height = 15120);
 // Next printer dialog: confirmed, printing to a PDF file through QPrinter.

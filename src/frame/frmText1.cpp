@@ -1,0 +1,67 @@
+#include "frame/frmText1.h"
+
+#include <QTextEdit>
+#include <algorithm>
+
+#include "runtime/RtfReader.h"
+
+// ---------------------------------------------------------------------------------------------
+// RichTextBox
+
+RichTextBox::RichTextBox(rt::Container& parent)
+{
+    auto* e = new QTextEdit(parent.clientWidget());
+    e->setReadOnly(true);
+    e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    e->setFrameShape(QFrame::NoFrame);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    e->setLineWrapMode(QTextEdit::WidgetWidth);
+    attach(e);
+}
+
+QTextEdit* RichTextBox::edit() const { return static_cast<QTextEdit*>(widget_.data()); }
+
+void RichTextBox::LoadFile(const QString& path)
+{
+    rt::loadRtfFile(path, *edit()->document());
+    edit()->moveCursor(QTextCursor::Start);
+}
+
+QString RichTextBox::Text() const { return edit()->toPlainText(); }
+
+void RichTextBox::setRightMargin(double twips)
+{
+    rightMargin_ = std::max(0.0, twips);
+    const int px = rt::toPixels(rightMargin_);
+    if (px <= 0) {
+        edit()->setLineWrapMode(QTextEdit::WidgetWidth);
+    } else {
+        edit()->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        edit()->setLineWrapColumnOrWidth(px);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmText1
+
+frmText1::frmText1() : rt::Form(rt::FormKind::MdiChild)
+{
+    setCaption("Text");
+    setBackColor(rt::vbWhite);
+    setWindowState(2);
+    RichTextBox1.Move(60, 0, 4695, 3105);
+}
+
+void frmText1::Form_Load()
+{
+    Form_Resize();
+}
+
+void frmText1::Form_Resize()
+{
+    // The box fills the window but for a thin white strip on the left; lines wrap a little short
+    // of its right edge. A window too small to hold the box leaves it empty rather than failing.
+    RichTextBox1.Move(60, 0, std::max(0.0, ScaleWidth() - 60), std::max(0.0, ScaleHeight()));
+    RichTextBox1.setRightMargin(RichTextBox1.Width() - 480);
+}

@@ -1,0 +1,618 @@
+#include "lookup/frmPages.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "frame/General.h"
+#include "guides/frmGuidePage.h"
+#include "lookup/MaterialRow.h"
+
+using namespace General;
+
+namespace {
+
+constexpr int kRows = 15;          // rows on a page
+constexpr double kRowTop = 360;    // top of the first row inside the list frame
+constexpr double kRowHeight = 285;
+constexpr double kGap = 60;        // between neighbouring columns
+constexpr rt::Color kYellow = 65535;
+
+// The index query: every material with its guide's product-class line (the tooltip of the guide
+// button); a material whose guide has no such line is not listed.
+const QString kIndexSelect = QStringLiteral(
+    "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM (Yellow LEFT JOIN Guides_pages ON "
+    "Yellow.Guide_Number = Guides_pages.Guide_page) LEFT JOIN Sentences ON "
+    "Guides_pages.Sentences_key = Sentences.Key ");
+const QString kNumberOrderSql =
+    kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key";
+const QString kNameOrderSql =
+    kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Blue_Key, Yellow.Yellow_Key";
+const QString kChemicalSql = kIndexSelect +
+                             "WHERE (Sentences.Code = 2 and Yellow.Chemical_Warfare = 'Z') "
+                             "ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key";
+
+const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
+
+bool isOne(const QVariant& v)
+{
+    return !v.isNull() && v.toDouble() == 1.0;
+}
+
+// Shows the busy pointer on the main window while an index is rebuilt, and the normal one again
+// afterwards, also when the rebuild fails.
+class BusyMainWindow {
+public:
+    explicit BusyMainWindow(bool on) : form_(on ? rt::Forms::main() : nullptr)
+    {
+        if (form_)
+            form_->setMousePointer(rt::vbHourglass);
+    }
+    ~BusyMainWindow()
+    {
+        if (form_)
+            form_->setMousePointer(rt::vbDefault);
+    }
+
+private:
+    rt::Form* form_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild)
+{
+    setCaption("Index");
+    Move(0, 0, 9615, 6495);
+    setWindowState(2);
+
+    frmData.Move(120, 0, 9255, 4815);
+    for (rt::Label* header : {&lblIDText, &lblGuideText, &lblMaterialText, &lblSpecHaz}) {
+        header->setFont(kBold);
+        header->setAutoSize(true);
+        header->setTop(120);
+    }
+    lblIDText.setLeft(120);
+    lblGuideText.setLeft(735);
+    lblMaterialText.setLeft(1710);
+    lblSpecHaz.setLeft(7275);
+
+    // Element 0 of each row array holds the design; the other fourteen copy it.
+    lblID[0].Move(120, kRowTop, 615, kRowHeight);
+    cmdGuide[0].Move(735, kRowTop, 960, kRowHeight);
+    txtMaterial[0].Move(1710, kRowTop, 5535, kRowHeight);
+    lblReaction[0].Move(7245, kRowTop, 795, kRowHeight);
+    lblDWRM[0].Move(8040, kRowTop, 795, kRowHeight);
+    for (rt::Label* cell : {&lblID[0], &lblReaction[0], &lblDWRM[0]}) {
+        cell->setAlignment(2);
+        cell->setBackColor(BackColor());
+    }
+    for (int i = 1; i < kRows; ++i) {
+        const double top = kRowTop + kRowHeight * i;
+        lblID.Load(i).setTop(top);
+        cmdGuide.Load(i).setTop(top);
+        txtMaterial.Load(i).setTop(top);
+        lblReaction.Load(i).setTop(top);
+        lblDWRM.Load(i).setTop(top);
+        lblID[i].setVisible(true);
+        cmdGuide[i].setVisible(true);
+        txtMaterial[i].setVisible(true);
+        lblReaction[i].setVisible(true);
+        lblDWRM[i].setVisible(true);
+    }
+    vscData.Move(8880, 360, 255, 4275);
+    vscData.setMin(0);
+    vscData.setMax(0);
+    vscData.setSmallChange(1);
+    vscData.setLargeChange(kRows);
+
+    frmControl.Move(120, 4920, 9135, 855);
+    struct Place {
+        rt::StyledControl* control;
+        double left;
+        double width;
+    };
+    // The option captions need more room than the buttons: the three options and the history
+    // button sit a little to the right so that no caption is cut.
+    for (const Place& p : {Place{&cmdFind, 120, 1095}, Place{&cmdFirst, 1320, 1380},
+                           Place{&optYellow, 2760, 1590}, Place{&optBlue, 4395, 1620},
+                           Place{&optChem, 6060, 1620}, Place{&cmdReport, 7725, 1095}}) {
+        p.control->setFont(kBold);
+        p.control->Move(p.left, 240, p.width, 495);
+    }
+    cmdFind.setCaption("Find");
+    cmdFirst.setCaption("Top");
+    optYellow.setCaption("Number");
+    optBlue.setCaption("Name");
+    optChem.setCaption("Chemical");
+    cmdReport.setCaption("Summary");
+
+    lblNbrMatch.Move(120, 5880, 2295, 255);
+    lblNbrMatch.setBackStyle(0);
+
+    cmdGuide.Click = [this](int i) { cmdGuide_Click(i); };
+    cmdFind.Click = [this] { cmdFind_Click(); };
+    cmdFirst.Click = [this] { cmdFirst_Click(); };
+    cmdReport.Click = [this] { cmdReport_Click(); };
+    optYellow.Click = [this] { optYellow_Click(); };
+    optBlue.Click = [this] { optBlue_Click(); };
+    optChem.Click = [this] { optChem_Click(); };
+    vscData.Change = [this] { vscData_Change(); };
+    vscData.Scroll = [this] { vscData_Scroll(); };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load: build the view the opener asked for
+
+void frmPages::Form_Load()
+{
+    setMousePointer(rt::vbHourglass);
+    Insert_Text_Language();
+    switch (g_Pages_order) {
+    case 0:
+        if (g_Pages_chem)
+            optChem.setValue(true);
+        else
+            optYellow.setValue(true);
+        break;
+    case 1:
+        optBlue.setValue(true);
+        break;
+    case 2: {
+        // A list another window prepared: name-order columns, the opener sets the caption.
+        Put_blue_order();
+        openList();
+        cmdFirst_Click();
+        const int count = g_rsPages.RecordCount();
+        vscData.setMax(std::max(0, count - kRows));
+        lblNbrMatch.setCaption(QString::number(count) + " similar" + (count >= 2 ? "es" : ""));
+        hideIfEmpty();
+        break;
+    }
+    default:
+        break;
+    }
+    setMousePointer(rt::vbDefault);
+}
+
+void frmPages::Insert_Text_Language()
+{
+    lblIDText.setCaption("# de Id");
+    lblMaterialText.setCaption("Nombre del Material");
+    lblSpecHaz.setCaption("Riesgos Especiales");
+    lblGuideText.setCaption("Guía");
+    cmdFind.setCaption("&Buscar");
+    cmdFirst.setCaption("Ini&cio del índice");
+    cmdReport.setCaption("&Resúmen");
+    optBlue.setCaption("Indice a&lfabético");
+    optYellow.setCaption("&Indice numérico");
+    optChem.setCaption("&Armas Quimicas");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The three views
+
+void frmPages::optYellow_Click()
+{
+    openView(kNumberOrderSql, kYellow, "Indice numérico", true);
+}
+
+void frmPages::optBlue_Click()
+{
+    openView(kNameOrderSql, g_Color_blue, "Indice alfabético", false);
+}
+
+void frmPages::optChem_Click()
+{
+    openView(kChemicalSql, kYellow, "Indice de Arma Quimica", true);
+}
+
+void frmPages::openView(const QString& sql, rt::Color color, const QString& caption, bool numberOrder)
+{
+    setMousePointer(rt::vbHourglass);
+    g_SQL_Pages = engine::Query(sql);
+    g_Pages_color = color;
+    setCaption(caption);
+    openList();
+    if (numberOrder) {
+        Put_yellow_order();
+        cmdFirst_Click();
+    } else {
+        cmdFirst_Click();
+        Put_blue_order();
+    }
+    const int count = g_rsPages.RecordCount();
+    vscData.setMax(std::max(0, count - kRows));
+    lblNbrMatch.setCaption(QString::number(count) + " similares");
+    hideIfEmpty();
+    setMousePointer(rt::vbDefault);
+}
+
+void frmPages::openList()
+{
+    g_rsPages = g_db.OpenRecordset(g_SQL_Pages);
+    g_Pages_bookmark = g_rsPages.RecordCount() > 0 ? g_rsPages.bookmark() : engine::Bookmark{};
+}
+
+void frmPages::hideIfEmpty()
+{
+    if (g_rsPages.RecordCount() > 0)
+        return;
+    // Nothing to page through: no list frame and no page to go back to.
+    frmData.setVisible(false);
+    cmdFirst.setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling a page
+
+void frmPages::put_data(engine::Recordset& The_RecordSet)
+{
+    frmData.setVisible(true);
+    bool endReached = false;
+    int lastFilled = -1;
+    for (short i = 0; i < kRows; ++i) {
+        if (The_RecordSet.EOF_()) {
+            endReached = true;
+            Change_visible_box(false, i);
+            lblReaction[i].setVisible(false);
+            lblDWRM[i].setVisible(false);
+            continue;
+        }
+        lblID[i].setCaption(The_RecordSet.Text("ID"));
+        cmdGuide[i].setCaption(The_RecordSet.Text("Guide_Number"));
+        cmdGuide[i].setToolTipText(The_RecordSet.Text("Sentences"));
+        if (The_RecordSet.Text("Polymerization") == "P")
+            cmdGuide[i].setCaption(cmdGuide[i].Caption() + "P");
+        const QString name = The_RecordSet.Text("Name_of_material");
+        txtMaterial[i].setText(name);
+        txtMaterial[i].setToolTipText(name);
+        const QString supp = The_RecordSet.Text("Supp_text");
+        txtMaterial[i].setTag(The_RecordSet.Text("Chemical_Warfare") == "Z" ? supp + lookup::kUsedAsWeapon
+                                                                             : supp);
+        Change_color(i, The_RecordSet);
+        Change_visible_box(true, i);
+        lastFilled = i;
+        The_RecordSet.MoveNext();
+    }
+    vscData.setVisible(!endReached);
+    Position_Table(The_RecordSet, endReached);
+    if (lastFilled >= 0)
+        frmData.setHeight(txtMaterial[lastFilled].Top() + txtMaterial[lastFilled].Height() + 210 -
+                          frmData.Top());
+}
+
+void frmPages::Change_color(short Indx, engine::Recordset& A_recordset)
+{
+    const bool toxic = isOne(A_recordset.Field("PIH"));
+    const bool water = A_recordset.Text("Water_reactive") == "W";
+    const bool weapon = A_recordset.Text("Chemical_Warfare") == "Z";
+
+    if (toxic || water || weapon) {
+        lblID[Indx].setBackColor(g_Pages_color);
+        txtMaterial[Indx].setBackColor(g_Pages_color);
+        lblReaction[Indx].setBackColor(g_Pages_color);
+        lblDWRM[Indx].setBackColor(g_Pages_color);
+    } else {
+        lblID[Indx].setBackColor(rt::vbWhite);
+        txtMaterial[Indx].setBackColor(rt::vbWhite);
+    }
+
+    rt::Label& reaction = lblReaction[Indx];
+    reaction.setVisible(toxic);
+    reaction.setCaption(toxic ? "RIT" : "");
+    reaction.setToolTipText(toxic ? "Substancia tóxica por inhalación" : "");
+
+    rt::Label& dwrm = lblDWRM[Indx];
+    if (weapon) {
+        dwrm.setCaption("Q/B");
+        dwrm.setToolTipText("Agente Químico y/o biológico");
+    } else if (water) {
+        dwrm.setCaption("MRA");
+        dwrm.setToolTipText("Materiales peligrosos reactivos al agua que producen gases toxicos");
+    } else {
+        dwrm.setCaption("");
+        dwrm.setToolTipText("");
+    }
+    dwrm.setVisible(weapon || water);
+}
+
+void frmPages::Change_visible_box(bool Visible_box, short Index)
+{
+    lblID[Index].setVisible(Visible_box);
+    cmdGuide[Index].setVisible(Visible_box);
+    txtMaterial[Index].setVisible(Visible_box);
+}
+
+void frmPages::Position_Table(engine::Recordset& The_RecordSet, bool Less_than_15)
+{
+    if (Less_than_15) {
+        // A page that ends the list is the first page.
+        if (The_RecordSet.RecordCount() > 0)
+            The_RecordSet.MoveFirst();
+        return;
+    }
+    // Fifteen records back from just after the page's last row.
+    if (The_RecordSet.EOF_()) {
+        The_RecordSet.MovePrevious();
+        The_RecordSet.Move(-(kRows - 1));
+    } else {
+        The_RecordSet.Move(-kRows);
+    }
+}
+
+bool frmPages::Begin_DB_group(engine::Recordset& The_RecordSet)
+{
+    if (The_RecordSet.RecordCount() == 0)
+        return true;  // an empty list is all first page
+    The_RecordSet.MovePrevious();
+    const bool first = The_RecordSet.BOF();
+    The_RecordSet.MoveNext();
+    return first;
+}
+
+void frmPages::Control_button()
+{
+    cmdFirst.setEnabled(!Begin_DB_group(g_rsPages));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paging: moves in the open result, never runs the query again
+
+void frmPages::cmdFirst_Click()
+{
+    if (!g_rsPages.isOpen() || g_rsPages.RecordCount() == 0)
+        return;  // nothing to move to
+    g_rsPages.MoveFirst();
+    put_data(g_rsPages);
+    vscData.setValue(0);
+    Control_button();
+}
+
+void frmPages::vscData_Change()
+{
+    showPageAtScrollValue();
+}
+
+void frmPages::vscData_Scroll()
+{
+    showPageAtScrollValue();
+}
+
+void frmPages::showPageAtScrollValue()
+{
+    if (!g_rsPages.isOpen() || g_rsPages.RecordCount() == 0 || !g_Pages_bookmark.isSet())
+        return;
+    g_rsPages.Move(vscData.Value(), g_Pages_bookmark);
+    put_data(g_rsPages);
+    Control_button();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Column orders and layout
+
+void frmPages::stackColumns(bool numberFirst)
+{
+    frmData.setVisible(false);
+    for (int i = 0; i < kRows; ++i) {
+        if (numberFirst) {
+            lblID[i].setLeft(120);
+            cmdGuide[i].setLeft(lblID[i].Left() + lblID[i].Width() + kGap);
+            txtMaterial[i].setLeft(cmdGuide[i].Left() + cmdGuide[i].Width() + kGap);
+        } else {
+            txtMaterial[i].setLeft(120);
+            cmdGuide[i].setLeft(txtMaterial[i].Left() + txtMaterial[i].Width() + kGap);
+            lblID[i].setLeft(cmdGuide[i].Left() + cmdGuide[i].Width() + kGap);
+        }
+    }
+    lblMaterialText.setLeft(txtMaterial[0].Left());
+    lblIDText.setLeft(lblID[0].Left());
+    lblGuideText.setLeft(cmdGuide[0].Left() + (cmdGuide[0].Width() - lblGuideText.Width()) / 2);
+    frmData.setVisible(true);
+}
+
+void frmPages::Put_yellow_order()
+{
+    stackColumns(true);
+}
+
+void frmPages::Put_blue_order()
+{
+    stackColumns(false);
+}
+
+void frmPages::centreHeaders()
+{
+    lblSpecHaz.setLeft(lblReaction[0].Left() + 30);
+    lblMaterialText.setLeft(txtMaterial[0].Left());
+    lblIDText.setLeft(lblID[0].Left() + (lblID[0].Width() - lblIDText.Width()) / 2);
+    lblGuideText.setLeft(cmdGuide[0].Left() + (cmdGuide[0].Width() - lblGuideText.Width()) / 2);
+}
+
+void frmPages::Form_Resize()
+{
+    // Each step runs even when an earlier one fails (a maximized window cannot be sized).
+    rt::tryStep([&] { frmData.setLeft(120); });
+    rt::tryStep([&] {
+        const double minWidth = frmControl.Left() + frmControl.Width() + 240;
+        if (minWidth > ScaleWidth())
+            setWidth(minWidth);
+    });
+    rt::tryStep([&] {
+        if (ScaleHeight() < 6090)
+            setHeight(6495);
+    });
+    rt::tryStep([&] { frmData.setWidth(ScaleWidth() - frmData.Left() - 120); });
+    rt::tryStep([&] { vscData.setLeft(frmData.Width() - frmData.Left() - vscData.Width()); });
+    const bool numberLayout = g_Pages_color == kYellow;
+    for (int i = 0; i < kRows; ++i) {
+        rt::tryStep([&] {
+            lblDWRM[i].setLeft(vscData.Left() - lblDWRM[i].Width() - kGap);
+            lblReaction[i].setLeft(lblDWRM[i].Left() - lblReaction[i].Width() - kGap);
+            if (numberLayout) {
+                txtMaterial[i].setWidth(lblReaction[i].Left() - txtMaterial[i].Left() - kGap);
+            } else {
+                lblID[i].setLeft(lblReaction[i].Left() - lblID[i].Width() - kGap);
+                cmdGuide[i].setLeft(lblID[i].Left() - cmdGuide[i].Width() - kGap);
+                txtMaterial[i].setWidth(cmdGuide[i].Left() - txtMaterial[i].Left() - kGap);
+            }
+        });
+    }
+    rt::tryStep([&] { centreHeaders(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other commands
+
+void frmPages::cmdFind_Click()
+{
+    Show_find();
+}
+
+void frmPages::cmdReport_Click()
+{
+    setEnabled(false);
+    setMousePointer(rt::vbArrowHourglass);
+    Open_summary();
+    setMousePointer(rt::vbDefault);
+    setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A row's guide button: the guide page fitted to this material
+
+void frmPages::cmdGuide_Click(int Index)
+{
+    short waterAnswer = 0;
+    if (lblDWRM[Index].Caption() == "MRA")
+        waterAnswer = static_cast<short>(rt::MsgBox("El producto se derramó en el agua?", 36, "Material derramado"));
+
+    // Everything is read from the row as it stands, the name as the user may have edited it.
+    const QString id = lblID[Index].Caption();
+    const QString name = txtMaterial[Index].Text();
+    g_GuidePage_nameProduct = lookup::materialLine(name, id);
+    QString guide = cmdGuide[Index].Caption();
+    const frmGuidePage* previousPage = rt::Forms::find<frmGuidePage>();
+    Open_guide_page(guide);
+
+    // Only a page built by this opening is fitted to the material; when the guide could not be
+    // opened, the page on screen (if any) belongs to another material and is left alone.
+    frmGuidePage* page = rt::Forms::find<frmGuidePage>();
+    if (page == previousPage)
+        page = nullptr;
+    if (page)
+        page->cmdPrint.setTag(QString());
+
+    const QString reaction = lblReaction[Index].Caption();
+    const QString dwrm = lblDWRM[Index].Caption();
+    std::optional<QString> qualifier;
+    if (dwrm != "MRA" && reaction == "RIT")
+        qualifier = txtMaterial[Index].Tag();
+    else if (dwrm == "MRA" && reaction != "RIT" && waterAnswer == rt::vbYes)
+        qualifier = lookup::kSpilledInWater;
+    else if (dwrm == "MRA" && reaction == "RIT")
+        qualifier = waterAnswer == rt::vbYes ? lookup::kSpilledInWater : lookup::kSpilledOnLand;
+    if (page && qualifier)
+        lookup::setDistancesRow(*page, id, name + " " + *qualifier, " " + *qualifier);
+    if (page)
+        align_TIIPad();
+    if (page && dwrm.isEmpty() && reaction.isEmpty())
+        page->cmdIIPAD.setVisible(false);
+
+    QString idArg = id;
+    QString nameArg = name;
+    historyWritten_ = false;
+    const bool showHistory = call_see_summary(idArg, nameArg, waterAnswer);
+    // The history has rows now, unless the database refused them; the history window opened
+    // next lists them.
+    if (historyWritten_)
+        g_Summary_empty = false;
+    if (showHistory)
+        Open_summary();
+
+    if (page && page == rt::Forms::find<frmGuidePage>())
+        page->lblNameProduct.setVisible(true);
+}
+
+bool frmPages::call_see_summary(QString& ID_num, QString& name_mat, short& water_resp)
+{
+    if (water_resp != rt::vbYes) {
+        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 0, 1}});
+        return false;
+    }
+
+    engine::Recordset gases = g_db.OpenRecordset(engine::Query(
+        "SELECT DISTINCT Water.First_product, Water.First_ID, Water.First_name_search, "
+        "Water.Second_product, Water.Second_ID, Water.Second_name_search FROM Water WHERE Water.ID = ?",
+        {ID_num}));
+    if (gases.EOF_()) {
+        // No gases are listed for this material: it is recorded alone and no warning names gases.
+        gases.Close();
+        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 1, 1}});
+        return false;
+    }
+
+    QVector<lookup::HistoryRow> rows{{ID_num, name_mat, 1, 1},
+                                     {gases.Text("First_ID"), gases.Text("First_name_search"), 1, 0}};
+    const QString twoReturns = QStringLiteral("\r\r");
+    QString warning = "ADVERTENCIA: Substancia tóxica por inhalación!" + twoReturns + name_mat +
+                      ", Número de identificación " + ID_num + ", crea grandes cantidades de vapores tóxicos de " +
+                      gases.Text("First_product");
+    const QString second = gases.Text("Second_product");
+    if (!second.isEmpty()) {
+        warning += " y " + second;
+        rows.append({gases.Text("Second_ID"), gases.Text("Second_name_search"), 1, 0});
+    }
+    warning += " cuando se derrama en agua." + twoReturns +
+               "La información pertinente para aquellos materiales está accesible en el resumen del informe. "
+               "quiere abrir el informe?";
+    historyWritten_ = lookup::addHistoryRows(rows);
+
+    const int answer = rt::MsgBox(warning, 52, "MATERIAL PELIGROSO QUE REACCIONA CON EL AGUA");
+    gases.Close();
+    return answer == rt::vbYes && historyWritten_;
+}
+
+void frmPages::align_TIIPad()
+{
+    if (frmGuidePage* page = rt::Forms::find<frmGuidePage>())
+        lookup::placeHeaderButtons(*page);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation and unloading
+
+void frmPages::Form_Activate()
+{
+    cmdReport.setEnabled(!g_Summary_empty);
+    g_Pages_inactive = false;
+}
+
+void frmPages::Form_Deactivate()
+{
+    g_Pages_inactive = true;
+}
+
+void frmPages::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    if (g_rsPages.isOpen())
+        g_rsPages.Close();
+    g_Pages_inactive = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openers
+
+// Stores the view the index window is to build and opens it anew; with busyPointer the main
+// window shows the busy pointer meanwhile.
+void General::Open_index(short order, bool chem, bool busyPointer)
+{
+    BusyMainWindow busy(busyPointer);
+    g_Pages_order = order;
+    g_Pages_chem = chem;
+    rt::Forms::Unload<frmPages>();
+    rt::Forms::get<frmPages>().Show();
+}

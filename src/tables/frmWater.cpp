@@ -1,0 +1,397 @@
+#include "tables/frmWater.h"
+
+#include <QPointer>
+
+#include "frame/General.h"
+#include "guides/frmGuidePage.h"
+#include "lookup/MaterialRow.h"
+#include "lookup/frmPages.h"
+#include "lookup/frmSummary.h"
+
+using namespace General;
+
+namespace {
+
+constexpr int kRows = 15;          // rows on a page
+constexpr double kRowTop = 525;    // top of the first row inside the list frame
+constexpr double kRowHeight = 285;
+constexpr double kGap = 60;        // between neighbouring columns
+constexpr double kMinWidth = 7560;
+constexpr double kMinHeight = 6480;
+
+// Every water-reactive material with its names, guide, toxic-by-inhalation mark and the guide's
+// product-class line (the tooltip of the guide button), in number order. A material with
+// several names gives one row per name.
+const QString kFullListSql = QStringLiteral(
+    "SELECT DISTINCT Water.*, Yellow.Name_of_material, Yellow.Guide_Number, Yellow.PIH, Sentences.Sentences "
+    "FROM (Water LEFT JOIN Yellow ON Water.ID = Yellow.ID) LEFT JOIN (Guides_pages LEFT JOIN Sentences "
+    "ON Guides_pages.Sentences_key = Sentences.Key) ON Yellow.Guide_Number = Guides_pages.Guide_page "
+    "WHERE Sentences.Code = 2 ORDER BY Water.ID");
+
+// The index query (every material with its guide's product-class line) for the materials that a
+// condition on their names picks, in number order.
+const QString kIndexOfGasesSql = QStringLiteral(
+    "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM (Yellow LEFT JOIN Guides_pages ON "
+    "Yellow.Guide_Number = Guides_pages.Guide_page) LEFT JOIN Sentences ON "
+    "Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2 AND %1 "
+    "ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key");
+
+const QString kGasesIndexCaption =
+    QStringLiteral("Buscar materiales tóxicos por inhalación, que se liberan de MRA cuando se derrama en el agua");
+
+const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
+
+// The gases of a material as one text: "A"; "A y B"; "A, B y C"; a third gas without a second
+// is joined to the first: "A y C". Empty (or Null) names count as absent.
+QString gasesText(const QString& first, const QString& second, const QString& third)
+{
+    QString text = first;
+    if (!second.isEmpty())
+        text += (third.isEmpty() ? " y " : ", ") + second;
+    if (!third.isEmpty())
+        text += " y " + third;
+    return text;
+}
+
+// The condition that picks a row's gases in the material table by their names: the first gas
+// always, the second and third when they are named.
+engine::Query gasesCondition(const engine::Recordset& rs)
+{
+    QStringList alternatives{"Yellow.Name_of_material = ?"};
+    QVector<QVariant> names{rs.Text("First_name_search")};
+    if (!rs.Text("Second_product").isEmpty()) {
+        alternatives << "Yellow.Name_of_material = ?";
+        names << rs.Text("Second_name_search");
+    }
+    if (!rs.Text("Third_product").isEmpty()) {
+        alternatives << "Yellow.Name_of_material = ?";
+        names << rs.Text("Third_name_search");
+    }
+    return engine::Query("(" + alternatives.join(" OR ") + ")", names);
+}
+
+bool isOne(const QVariant& v)
+{
+    return !v.isNull() && v.toDouble() == 1.0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild)
+{
+    setCaption("List of Dangerous Water-Reactive Materials");
+    Move(0, 0, 9375, 6690);
+
+    lblTitle1.setFont({"MS Sans Serif", 12, true});
+    lblTitle1.setAlignment(2);
+    lblTitle1.Move(120, 120, 8895, 330);
+    lblTitle2.setFont(kBold);
+    lblTitle2.setAlignment(2);
+    lblTitle2.Move(1200, 450, 6735, 390);
+
+    frmData.Move(120, 840, 8895, 4935);
+    for (rt::Label* header : {&lblIDText, &lblGuideText, &lblMatText, &lblPIHText}) {
+        header->setFont(kBold);
+        header->setAlignment(2);
+        header->setBackStyle(0);
+    }
+    lblIDText.Move(180, 240, 495, 255);
+    lblGuideText.Move(735, 240, 615, 255);
+    lblMatText.Move(1410, 240, 3135, 255);
+    lblPIHText.Move(4320, 240, 4500, 255);
+
+    // Element 0 of each row array holds the design; all fifteen rows exist from the start.
+    lblID[0].Move(180, kRowTop, 495, kRowHeight);
+    lblID[0].setBackColor(rt::vbWindowBackground);
+    lblID[0].setAlignment(2);
+    cmdGuide[0].Move(735, kRowTop, 615, kRowHeight);
+    txtMat[0].Move(1410, kRowTop, 3135, kRowHeight);
+    cmdProduct2[0].Move(4065, kRowTop, 4500, kRowHeight);
+    for (int i = 1; i < kRows; ++i) {
+        const double top = kRowTop + kRowHeight * i;
+        lblID.Load(i).setTop(top);
+        cmdGuide.Load(i).setTop(top);
+        txtMat.Load(i).setTop(top);
+        cmdProduct2.Load(i).setTop(top);
+        Change_visible_field(true, static_cast<short>(i));
+    }
+    vscData.Move(8520, kRowTop, 255, kRowHeight * kRows);
+    vscData.setMin(0);
+    vscData.setMax(0);
+    vscData.setSmallChange(1);
+    vscData.setLargeChange(kRows);
+
+    lblTitle4.setFont(kBold);
+    lblTitle4.setAlignment(2);
+    lblTitle4.Move(120, 5880, 8895, 255);
+
+    cmdGuide.Click = [this](int i) { cmdGuide_Click(i); };
+    cmdProduct2.Click = [this](int i) { cmdProduct2_Click(i); };
+    vscData.Change = [this] { vscData_Change(); };
+    vscData.Scroll = [this] { vscData_Scroll(); };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load: the list the opener stored
+
+void frmWater::Form_Load()
+{
+    Insert_Text_Language();
+    g_rsWater = g_db.OpenRecordset(g_SQL_Water);
+    const int count = g_rsWater.RecordCount();
+    if (count > kRows) {
+        vscData.setMax(count - kRows);
+        vscData.setVisible(true);
+    } else {
+        vscData.setVisible(false);
+    }
+    // An empty list (a number without water-reactive rows) has no first record: it shows no row
+    // and, without a scroll bar, is never paged.
+    g_Water_bookmark = count > 0 ? g_rsWater.bookmark() : engine::Bookmark{};
+    Put_water_data();
+}
+
+void frmWater::Insert_Text_Language()
+{
+    setCaption("Lista de materiales peligrosos reactivos al agua que producen gases toxicos");
+    lblGuideText.setCaption("Guía");
+    lblIDText.setCaption("# de Id");
+    lblMatText.setCaption("Nombre del Material");
+    lblPIHText.setCaption("Riesgo de Inhalación tóxica (RIT) producido");
+    lblTitle1.setCaption("LISTA DE MATERIALES PELIGROSOS REACTIVOS AL AGUA QUE PRODUCEN GASES TOXICOS");
+    lblTitle2.setCaption("Materiales Que Crean Grandes Cantidades de Vapor Tóxico Cuando Se Derraman En Agua");
+    lblTitle4.setCaption("Use esta lista solamente cuando el material sea derramado en agua.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling a page
+
+void frmWater::Put_water_data()
+{
+    int lastFilled = 0;
+    for (short i = 0; i < kRows; ++i) {
+        // Past the end of the list: only a list shorter than a page gets here, so a hidden row
+        // never has to come back.
+        if (g_rsWater.EOF_()) {
+            Change_visible_field(false, i);
+            continue;
+        }
+        lblID[i].setCaption(g_rsWater.Text("ID"));
+        lblID[i].setTag(isOne(g_rsWater.Field("PIH")) ? "RIT" : "");
+        const QString guide = g_rsWater.Text("Guide_Number");
+        cmdGuide[i].setCaption(guide);
+        cmdGuide[i].setToolTipText(g_rsWater.Text("Sentences"));
+        cmdGuide[i].setTag(guide);
+        txtMat[i].setText(g_rsWater.Text("Name_of_material"));
+
+        cmdProduct2[i].setCaption(gasesText(g_rsWater.Text("First_product"), g_rsWater.Text("Second_product"),
+                                            g_rsWater.Text("Third_product")));
+        cmdProduct2_condition[i] = gasesCondition(g_rsWater);
+
+        g_rsWater.MoveNext();
+        lastFilled = i;
+    }
+    // The frame ends below the last filled row, and the note under it follows.
+    frmData.setHeight(cmdProduct2[lastFilled].Top() + cmdProduct2[lastFilled].Height() - frmData.Top() + 975);
+    lblTitle4.setTop(frmData.Top() + frmData.Height() + 105);
+}
+
+void frmWater::Change_visible_field(bool Visible_value, short Index)
+{
+    lblID[Index].setVisible(Visible_value);
+    cmdGuide[Index].setVisible(Visible_value);
+    txtMat[Index].setVisible(Visible_value);
+    cmdProduct2[Index].setVisible(Visible_value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paging: moves in the open list from its first record, never runs the query again
+
+void frmWater::vscData_Change()
+{
+    showPageAtScrollValue();
+}
+
+void frmWater::vscData_Scroll()
+{
+    // The rows follow the thumb while it is dragged.
+    showPageAtScrollValue();
+}
+
+void frmWater::showPageAtScrollValue()
+{
+    if (!g_rsWater.isOpen() || !g_Water_bookmark.isSet())
+        return;
+    g_rsWater.Move(vscData.Value(), g_Water_bookmark);
+    Put_water_data();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout: the name column takes whatever width the window gives
+
+void frmWater::Form_Resize()
+{
+    // Each step runs even when an earlier one fails (a minimized window cannot be sized).
+    using rt::tryStep;
+    tryStep([&] {
+        if (Height() < kMinHeight)
+            setHeight(kMinHeight);
+    });
+    tryStep([&] {
+        if (Width() < kMinWidth)
+            setWidth(kMinWidth);
+    });
+    tryStep([&] { lblTitle1.Move(120, 120, ScaleWidth() - 120 - 120, lblTitle1.Height()); });
+    tryStep([&] { lblTitle2.setLeft(lblTitle1.Width() / 2 - lblTitle2.Width() / 2); });
+    tryStep([&] { lblTitle2.setTop(lblTitle1.Top() + lblTitle1.Height()); });
+    tryStep([&] { frmData.setLeft(lblTitle1.Left()); });
+    tryStep([&] { frmData.setTop(lblTitle2.Top() + lblTitle2.Height()); });
+    tryStep([&] { frmData.setWidth(ScaleWidth() - frmData.Left() - 120); });
+    tryStep([&] { vscData.setLeft(frmData.Width() - vscData.Width() - 120); });
+    for (int i = 0; i < kRows; ++i) {
+        tryStep([&] { cmdProduct2[i].setLeft(vscData.Left() - cmdProduct2[i].Width() - kGap); });
+        tryStep([&] { lblID[i].setLeft(frmData.Left() + kGap); });
+        tryStep([&] { cmdGuide[i].setLeft(lblID[i].Left() + lblID[i].Width() + kGap); });
+        tryStep([&] { txtMat[i].setLeft(cmdGuide[i].Left() + cmdGuide[i].Width() + kGap); });
+        tryStep([&] { txtMat[i].setWidth(cmdProduct2[i].Left() - txtMat[i].Left() - kGap); });
+    }
+    tryStep([&] { lblIDText.Move(lblID[0].Left(), lblID[0].Top() - lblIDText.Height() - 30, lblID[0].Width(),
+                                 lblIDText.Height()); });
+    const double headerBottom = lblIDText.Top() + lblIDText.Height();
+    tryStep([&] { lblGuideText.Move(cmdGuide[0].Left(), headerBottom - lblGuideText.Height(), cmdGuide[0].Width(),
+                                    lblGuideText.Height()); });
+    tryStep([&] { lblMatText.Move(txtMat[0].Left(), headerBottom - lblMatText.Height()); });
+    tryStep([&] {
+        lblPIHText.Move(cmdProduct2[0].Left() + (cmdProduct2[0].Width() - lblPIHText.Width()) / 2, lblMatText.Top());
+    });
+    tryStep([&] { lblTitle4.setLeft(lblTitle1.Left()); });
+    tryStep([&] { lblTitle4.setTop(frmData.Top() + frmData.Height()); });
+    tryStep([&] { lblTitle4.setWidth(ScaleWidth() - lblTitle4.Left() - 120); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// A row's guide button: the guide page fitted to this material
+
+void frmWater::cmdGuide_Click(int Index)
+{
+    // Every material of this list reacts with water: the question is asked for every row.
+    const bool inWater =
+        rt::MsgBox("El producto se derramó en el agua?", 36, "Material derramado") == rt::vbYes;
+
+    // Everything is read from the row as it stands, the name as the user may have edited it.
+    const QString id = lblID[Index].Caption();
+    const QString name = txtMat[Index].Text();
+    const bool toxic = lblID[Index].Tag() == "RIT";
+    g_GuidePage_nameProduct = lookup::materialLine(name, id);
+    QString guide = cmdGuide[Index].Tag();
+    const QPointer<frmGuidePage> previousPage = rt::Forms::find<frmGuidePage>();
+    Open_guide_page(guide);
+
+    // Only a page built by this opening is fitted to the material; when the guide could not be
+    // opened, the page on screen (if any) belongs to another material and is left alone.
+    frmGuidePage* page = rt::Forms::find<frmGuidePage>();
+    if (page == previousPage.data())
+        page = nullptr;
+    if (page) {
+        page->cmdIIPAD.setVisible(false);
+        if (inWater || toxic) {
+            const QString& qualifier = inWater ? lookup::kSpilledInWater : lookup::kSpilledOnLand;
+            // The printed header keeps the bare material line: the print button's text stays as
+            // the fresh page has it.
+            lookup::setDistancesRow(*page, id, name + " " + qualifier, page->cmdPrint.Tag());
+            align_TIIPad();
+        }
+    }
+
+    QString idArg = id;
+    QString nameArg = name;
+    historyWritten_ = false;
+    const bool showHistory = call_see_summary(idArg, nameArg, inWater);
+    // The history has rows now, unless the database refused them; the history window opened
+    // next lists them.
+    if (historyWritten_)
+        g_Summary_empty = false;
+    if (showHistory)
+        Open_summary();
+}
+
+bool frmWater::call_see_summary(QString& ID_num, QString& name_mat, bool respwater)
+{
+    if (!respwater) {
+        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 0, 1}});
+        return false;
+    }
+
+    engine::Recordset gases = g_db.OpenRecordset(engine::Query(
+        "SELECT DISTINCT Water.First_product, Water.First_ID, Water.First_name_search, "
+        "Water.Second_product, Water.Second_ID, Water.Second_name_search, "
+        "Water.Third_product, Water.Third_ID, Water.Third_name_search FROM Water WHERE Water.ID = ?",
+        {ID_num}));
+    if (gases.EOF_()) {
+        // The material is no longer listed with gases (the database changed since the list was
+        // read): it is recorded alone and no warning names gases.
+        gases.Close();
+        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 1, 1}});
+        return false;
+    }
+
+    const QString second = gases.Text("Second_product");
+    const QString third = gases.Text("Third_product");
+    QVector<lookup::HistoryRow> rows{{ID_num, name_mat, 1, 1},
+                                     {gases.Text("First_ID"), gases.Text("First_name_search"), 1, 0}};
+    if (!second.isEmpty())
+        rows.append({gases.Text("Second_ID"), gases.Text("Second_name_search"), 1, 0});
+    if (!third.isEmpty())
+        rows.append({gases.Text("Third_ID"), gases.Text("Third_name_search"), 1, 0});
+    historyWritten_ = lookup::addHistoryRows(rows);
+
+    const QString twoReturns = QStringLiteral("\r\r");
+    const QString warning =
+        "ADVERTENCIA: Substancia tóxica por inhalación!" + twoReturns + name_mat + ", Número de identificación " +
+        ID_num + ", crea grandes cantidades de vapores tóxicos de " +
+        gasesText(gases.Text("First_product"), second, third) + " cuando se derrama en agua." + twoReturns +
+        "La información pertinente para aquellos materiales está accesible en el resumen del informe. "
+        "quiere abrir el informe?";
+    const int answer = rt::MsgBox(warning, 52, "MATERIAL PELIGROSO QUE REACCIONA CON EL AGUA");
+    gases.Close();
+    return answer == rt::vbYes && historyWritten_;
+}
+
+void frmWater::align_TIIPad()
+{
+    if (frmGuidePage* page = rt::Forms::find<frmGuidePage>())
+        lookup::placeHeaderButtons(*page);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A row's gases button: the index on the gases themselves
+
+void frmWater::cmdProduct2_Click(int Index)
+{
+    const engine::Query& condition = cmdProduct2_condition[Index];
+    g_SQL_Pages = engine::Query(kIndexOfGasesSql.arg(condition.sql), condition.params);
+    g_Pages_color = g_Color_blue;
+    // A prepared list; the index keeps its chemical-agents choice for its next own view.
+    Open_index(2, g_Pages_chem, false);
+    if (frmPages* index = rt::Forms::find<frmPages>())
+        index->setCaption(kGasesIndexCaption);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opener
+
+namespace General {
+
+// Opens the full list anew (View menu, toolbar, welcome page, contents); the caller shows the
+// busy pointer.
+void Open_water_list()
+{
+    rt::Forms::Unload<frmWater>();
+    g_SQL_Water = engine::Query(kFullListSql);
+    rt::Forms::get<frmWater>().Show();
+}
+
+}  // namespace General

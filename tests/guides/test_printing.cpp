@@ -1,0 +1,558 @@
+// Printing a guide page: header, body by role, wrapping, page breaks, footer and frame on every
+// page, the distances page, and what the user sees when printing is cancelled or fails. Checked on
+// the recording printer; one test prints to a PDF file and reads it back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
+#include <vector>
+
+#include "frame/General.h"
+#include "guides/Printer_code.h"
+#include "guides/frmGuidePage.h"
+#include "runtime/Form.h"
+#include "runtime/PrinterSurface.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+using rt::PrintedLine;
+using rt::PrintedPage;
+using rt::PrintedText;
+
+const QString kDistancesTitle = "Distancias de aislamiento inicial y acción protectora";
+const QString kAmmoniaLine = "Amoníaco anhidro, Número de identificación 1005";
+
+struct Row {
+    int code;
+    QString text;
+};
+
+// Measures texts the way the printout does: Times New Roman, 12 points.
+struct Ruler {
+    rt::PrinterSurface surface{std::make_shared<rt::RecordingPrinter>(1, 1)};
+    Ruler()
+    {
+        surface.setFontName("Times New Roman");
+        surface.setFontSize(12);
+    }
+    double width(const QString& t, bool bold = false, double size = 12)
+    {
+        surface.setFontBold(bold);
+        surface.setFontSize(size);
+        return surface.TextWidth(t);
+    }
+    double height(bool bold = false, double size = 12)
+    {
+        surface.setFontBold(bold);
+        surface.setFontSize(size);
+        return surface.TextHeight("T");
+    }
+};
+
+// A printed page split at the header's rule (the first line drawn on the page) and at the footer.
+struct PageParts {
+    double headerRuleY = 0;
+    std::vector<PrintedText> header, body, footer;
+};
+
+PageParts split(const PrintedPage& page, double height)
+{
+    PageParts parts;
+    if (page.lines.empty())
+        return parts;
+    parts.headerRuleY = page.lines.front().y1;
+    const double footerY = height - Ruler().height();
+    for (const PrintedText& t : page.texts) {
+        if (t.y < parts.headerRuleY)
+            parts.header.push_back(t);
+        else if (std::abs(t.y - footerY) < 0.5)
+            parts.footer.push_back(t);
+        else
+            parts.body.push_back(t);
+    }
+    return parts;
+}
+
+QStringList texts(const std::vector<PrintedText>& list)
+{
+    QStringList out;
+    for (const PrintedText& t : list)
+        out << t.text;
+    return out;
+}
+
+bool sameLine(const PrintedLine& l, double x1, double y1, double x2, double y2)
+{
+    return std::abs(l.x1 - x1) < 1e-6 && std::abs(l.y1 - y1) < 1e-6 && std::abs(l.x2 - x2) < 1e-6 &&
+           std::abs(l.y2 - y2) < 1e-6;
+}
+
+// Every page: one footer (time and date, title, "Página n" right-aligned, counting from 1) and
+// the four lines of the frame exactly once.
+void expectFootersAndFrames(const rt::RecordingPrinter& rec)
+{
+    const double w = rec.printableWidth();
+    const double h = rec.printableHeight();
+    Ruler ruler;
+    for (size_t i = 0; i < rec.pages().size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const PrintedPage& page = rec.pages()[i];
+        const PageParts parts = split(page, h);
+        ASSERT_EQ(parts.footer.size(), 3u) << texts(parts.footer).join(" | ").toStdString();
+        EXPECT_EQ(parts.footer[0].x, 0);
+        EXPECT_TRUE(QRegularExpression("\\d.*\\d \\d.*\\d").match(parts.footer[0].text).hasMatch())
+            << parts.footer[0].text.toStdString();
+        EXPECT_EQ(parts.footer[1].text, "VELMORA TORVA");
+        EXPECT_NEAR(parts.footer[1].x + ruler.width("VELMORA TORVA") / 2, w / 2, 0.01);
+        const QString pageText = QString("Página %1").arg(i + 1);
+        EXPECT_EQ(parts.footer[2].text, pageText);
+        EXPECT_NEAR(parts.footer[2].x + ruler.width(pageText), w, 0.5);
+        for (const PrintedText& t : parts.footer)
+            EXPECT_FALSE(t.bold);
+
+        int frame[4] = {0, 0, 0, 0};
+        for (const PrintedLine& l : page.lines) {
+            frame[0] += sameLine(l, 0, 0, w - 1, 0);
+            frame[1] += sameLine(l, w - 3, 0, w - 3, h - 3);
+            frame[2] += sameLine(l, 0, h - 3, w - 3, h - 3);
+            frame[3] += sameLine(l, 0, 0, 0, h - 3);
+        }
+        for (int n : frame)
+            EXPECT_EQ(n, 1);
+    }
+}
+
+class PrintingTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        rt::testing::resetPrinter();
+        openSampleDatabase();
+    }
+    void TearDown() override
+    {
+        rt::testing::resetPrinter();
+        AppFixture::TearDown();
+    }
+
+    void addGuide(int guide, const std::vector<Row>& rows)
+    {
+        QString sql;
+        for (const Row& r : rows) {
+            ++key_;
+            QString text = r.text;
+            text.replace("'", "''");
+            sql += QString("INSERT INTO Sentences (Key, Code, Sentences) VALUES (%1, %2, '%3');").arg(key_).arg(r.code).arg(text);
+            sql += QString("INSERT INTO Guides_pages (Key, Guide_page, Sentences_key) VALUES (%1, %2, %1);").arg(key_).arg(guide);
+        }
+        exec(sql);
+    }
+
+    frmGuidePage& open(const QString& number, const QString& materialLine = QString())
+    {
+        General::g_GuidePage_nameProduct = materialLine;
+        QString guide = number;
+        General::Open_guide_page(guide);
+        processEvents();
+        frmGuidePage* page = rt::Forms::find<frmGuidePage>();
+        if (!page)
+            throw std::runtime_error("the guide page is not loaded");
+        return *page;
+    }
+
+    // What the index window does for a material with a distances row.
+    static void giveDistances(frmGuidePage& page, int id, const QString& rowName, const QString& extra)
+    {
+        page.cmdIIPAD_query = engine::Query(
+            "SELECT * FROM Green WHERE ID = ? AND Name_of_material = ? ORDER BY ID, Name_of_material", {id, rowName});
+        page.cmdIIPAD.setVisible(true);
+        page.cmdPrint.setTag(extra);
+    }
+
+    // Presses the print button with the dialog confirmed on a recorder.
+    std::shared_ptr<rt::RecordingPrinter> print(frmGuidePage& page, double width = 11520, double height = 15120)
+    {
+        auto rec = rt::testing::printerRecordNext(width, height);
+        page.cmdPrint.press();
+        return rec;
+    }
+
+    int key_ = 800000;
+};
+
+// ---- whole printouts ----
+
+TEST_F(PrintingTest, PageFromTheGuideChooserHasTheTitleLineAloneAndNoDistances)
+{
+    frmGuidePage& page = open("125");
+    auto rec = print(page);
+
+    EXPECT_TRUE(rt::testing::messages().empty());
+    EXPECT_EQ(rt::testing::printerDialogFlags(), std::vector<int>{0x100004});
+    EXPECT_TRUE(rec->ended());
+    ASSERT_GE(rec->pages().size(), 2u) << "the sample guide 125 fills more than one page";
+    for (const PrintedPage& p : rec->pages()) {
+        const PageParts parts = split(p, rec->printableHeight());
+        ASSERT_EQ(parts.header.size(), 1u);
+        EXPECT_EQ(parts.header[0].text, "GUIA 125   GASES - CORROSIVOS");
+        EXPECT_EQ(parts.header[0].fontSize, 16);
+        EXPECT_TRUE(parts.header[0].bold);
+        EXPECT_EQ(parts.header[0].x, 0);
+        EXPECT_EQ(parts.header[0].y, 0);
+        EXPECT_FALSE(texts(parts.body).contains(kDistancesTitle));
+    }
+    const PageParts first = split(rec->pages()[0], rec->printableHeight());
+    ASSERT_FALSE(first.body.empty());
+    EXPECT_EQ(first.body[0].text, "RIESGOS POTENCIALES");
+    EXPECT_EQ(first.body[0].fontName, "Times New Roman");
+    EXPECT_EQ(first.body[0].fontSize, 12);
+    expectFootersAndFrames(*rec);
+    EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+}
+
+TEST_F(PrintingTest, MaterialPageRepeatsItsHeaderAndEndsWithTheDistancesPage)
+{
+    frmGuidePage& page = open("125", kAmmoniaLine);
+    giveDistances(page, 1005, "Amoníaco anhidro ", " ");
+    auto rec = print(page);
+
+    EXPECT_TRUE(rt::testing::messages().empty());
+    ASSERT_GE(rec->pages().size(), 3u);
+    const double h = rec->printableHeight();
+    for (const PrintedPage& p : rec->pages()) {
+        const PageParts parts = split(p, h);
+        ASSERT_EQ(parts.header.size(), 2u);
+        EXPECT_EQ(parts.header[0].text, "GUIA 125   GASES - CORROSIVOS");
+        // The material line, one blank, then the extra text (here a single blank).
+        EXPECT_EQ(parts.header[1].text, kAmmoniaLine + "  ");
+        EXPECT_EQ(parts.header[1].fontSize, 12);
+        EXPECT_TRUE(parts.header[1].bold);
+    }
+    expectFootersAndFrames(*rec);
+
+    // Only the last page holds the distances, and it holds nothing else.
+    for (size_t i = 0; i + 1 < rec->pages().size(); ++i)
+        EXPECT_FALSE(texts(split(rec->pages()[i], h).body).contains(kDistancesTitle));
+    const PageParts last = split(rec->pages().back(), h);
+    const QString protect = " PROTEJA a las Personas en la Dirección del Viento: ";
+    const QStringList expected = {
+        kDistancesTitle,
+        "DERRAMES PEQUEÑOS", "Primero AISLAR a la Redonda: 30 metros, 100 pies", "LUEGO",
+        "DIA: ", protect + "0.1 kilómetros, 0.1 millas", "O", "NOCHE: ", protect + "0.2 kilómetros, 0.1 millas",
+        "DERRAMES GRANDES", "Primero AISLAR a la Redonda: 150 metros, 500 pies", "LUEGO",
+        "DIA: ", protect + "0.8 kilómetros, 0.5 millas", "O", "NOCHE: ", protect + "2.0 kilómetros, 1.2 millas",
+    };
+    ASSERT_EQ(texts(last.body), expected);
+    const std::vector<bool> bold = {true, true, false, true, true, false, true, true, false,
+                                    true, false, true, true, false, true, true, false};
+    for (size_t i = 0; i < bold.size(); ++i)
+        EXPECT_EQ(last.body[i].bold, bold[i]) << expected[i].toStdString();
+
+    Ruler ruler;
+    for (int i : {0, 1, 9}) {   // the title and the two spill headings are centred
+        const PrintedText& t = last.body[i];
+        EXPECT_NEAR(t.x + ruler.width(t.text, true) / 2, rec->printableWidth() / 2, 400) << t.text.toStdString();
+    }
+    for (int i : {4, 7, 12, 15}) {   // "DIA: " and "NOCHE: " keep the line open for their text
+        EXPECT_EQ(last.body[i + 1].y, last.body[i].y);
+        EXPECT_NEAR(last.body[i + 1].x, last.body[i].x + ruler.width(last.body[i].text, true), 0.01);
+    }
+}
+
+TEST_F(PrintingTest, EachRolePrintsWithItsEmphasisRulesAndSpacing)
+{
+    addGuide(901, {{5, "GUIA 901"}, {2, "PRUEBA"}, {0, "Texto simple."}, {3, "BARRA"}, {4, "SUBTITULO"},
+                   {1, "Negrita."}, {6, "Negrita al imprimir."}, {0, "Final."}});
+    frmGuidePage& page = open("901");
+    auto rec = print(page);
+
+    ASSERT_EQ(rec->pages().size(), 1u);
+    const PrintedPage& p = rec->pages()[0];
+    const PageParts parts = split(p, rec->printableHeight());
+    ASSERT_EQ(texts(parts.body),
+              (QStringList{"Texto simple.", "BARRA", "SUBTITULO", "Negrita.", "Negrita al imprimir.", "Final."}));
+    const std::vector<bool> bold = {false, true, true, true, true, false};
+    for (size_t i = 0; i < bold.size(); ++i)
+        EXPECT_EQ(parts.body[i].bold, bold[i]) << parts.body[i].text.toStdString();
+
+    Ruler ruler;
+    const double line = ruler.height();
+    const double boldLine = ruler.height(true);
+    const double w = rec->printableWidth();
+    const PrintedText& plain = parts.body[0];
+    const PrintedText& bar = parts.body[1];
+    const PrintedText& sub = parts.body[2];
+    // Header rule, rule before the heading bar, rule before the sub-heading, then the footer's.
+    ASSERT_GE(p.lines.size(), 3u);
+    EXPECT_TRUE(sameLine(p.lines[1], 0, plain.y + line, w, plain.y + line));
+    EXPECT_NEAR(bar.y, p.lines[1].y1 + 10 + line, 0.01);        // a rule and an empty line before
+    EXPECT_NEAR(bar.x, (w - ruler.width("BARRA", false)) / 2, 0.01);  // centred
+    EXPECT_TRUE(sameLine(p.lines[2], 0, bar.y + 2 * boldLine, w, bar.y + 2 * boldLine));  // an empty line after
+    EXPECT_NEAR(sub.y, p.lines[2].y1 + 10 + boldLine, 0.01);
+    EXPECT_EQ(sub.x, 0);
+    EXPECT_EQ(parts.body[3].x, 0);
+    EXPECT_NEAR(parts.body[3].y, sub.y + boldLine, 0.01);
+}
+
+TEST_F(PrintingTest, RoomTestKeepsAWrappedTallerHeaderFreeOnEveryPage)
+{
+    std::vector<Row> body;
+    for (int i = 1; i <= 90; ++i)
+        body.push_back({0, QString("Línea %1 del cuerpo.").arg(i)});
+    std::vector<Row> longHeader = {{5, "GUIA 902"},
+                                   {2, "MATERIALES DE PRUEBA CON UN NOMBRE DE CLASE TAN LARGO QUE LA LINEA DEL "
+                                       "TITULO NO CABE EN EL ANCHO DE LA PAGINA IMPRESA"}};
+    longHeader.insert(longHeader.end(), body.begin(), body.end());
+    addGuide(902, longHeader);
+    std::vector<Row> shortHeader = {{5, "GUIA 903"}, {2, "PRUEBA"}};
+    shortHeader.insert(shortHeader.end(), body.begin(), body.end());
+    addGuide(903, shortHeader);
+
+    Ruler ruler;
+    const double line = ruler.height();
+    const int twoT = 2 * static_cast<int>(std::nearbyint(ruler.width("T")));
+    std::vector<size_t> firstPageLines;
+    for (const char* guide : {"902", "903"}) {
+        SCOPED_TRACE(guide);
+        frmGuidePage& page = open(guide);
+        auto rec = print(page, 11520, 8000);
+        ASSERT_GE(rec->pages().size(), 2u);
+        const double h = rec->printableHeight();
+        for (size_t i = 0; i < rec->pages().size(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            const PageParts parts = split(rec->pages()[i], h);
+            ASSERT_FALSE(parts.body.empty());
+            if (QString(guide) == "902") {
+                ASSERT_GE(parts.header.size(), 2u);   // the title line wrapped
+                EXPECT_TRUE(parts.header[0].text.endsWith(' '));
+                EXPECT_LT(ruler.width(parts.header[0].text, true, 16), rec->printableWidth());
+            }
+            const double reserve = twoT + std::nearbyint(parts.headerRuleY);
+            for (const PrintedText& t : parts.body)
+                EXPECT_LT(t.y + reserve, h) << t.text.toStdString();
+            if (i + 1 < rec->pages().size())   // the page broke only when no further line fitted
+                EXPECT_GE(parts.body.back().y + line + reserve, h);
+        }
+        firstPageLines.push_back(split(rec->pages()[0], h).body.size());
+        expectFootersAndFrames(*rec);
+    }
+    EXPECT_LT(firstPageLines[0], firstPageLines[1]);
+}
+
+// ---- the wrapping rule ----
+
+struct WrapCase {
+    QString text;
+    QString widthOf;           // the printable width is this text's width plus one twip
+    QStringList pieces;
+};
+
+TEST_F(PrintingTest, WrappingBreaksAfterTheLastBlankThatFitsAndCarriesOneBlank)
+{
+    Ruler ruler;
+    ASSERT_GE(ruler.width("gama delta "), ruler.width("alfa beta ") + 1);
+    const WrapCase cases[] = {
+        {"uno dos", "uno dos tres", {"uno dos"}},                                 // fits: untouched
+        // The blank that ended the carried text is carried as well, and one more is added.
+        {"alfa beta gama delta", "alfa beta ", {"alfa beta ", "gama ", "delta  "}},
+        {"alfa beta gama", "alfa beta ", {"alfa beta ", "gama "}},              // the rest gets its blank
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        rt::testing::resetPrinter();
+        auto rec = rt::testing::printerRecordNext(ruler.width(c.widthOf) + 1, 100000);
+        rt::ShowPrinter(0);
+        rt::Printer().setFontName("Times New Roman");
+        rt::Printer().setFontSize(12);
+        Printer_code::g_Print_headerBottom = 0;
+        QString text = c.text;
+        Printer_code::Print_wrapped_text(text);
+        ASSERT_EQ(rec->pages().size(), 1u);
+        EXPECT_EQ(texts(rec->pages()[0].texts), c.pieces);
+        EXPECT_EQ(text, c.pieces.back());   // the caller's text holds the last piece
+        for (size_t i = 0; i < rec->pages()[0].texts.size(); ++i) {
+            EXPECT_EQ(rec->pages()[0].texts[i].x, 0);
+            EXPECT_NEAR(rec->pages()[0].texts[i].y, i * ruler.height(), 0.01);
+        }
+    }
+}
+
+TEST_F(PrintingTest, WordWiderThanThePageIsCutAndNothingIsLost)
+{
+    Ruler ruler;
+    const QString word = "Clorodifluorometanotricloroetilenohexafluoropropileno";
+    const QString text = "Usar " + word + " y luego ventilar.";
+    const double width = ruler.width("Clorodifluorometano");
+    auto rec = rt::testing::printerRecordNext(width, 100000);
+    rt::ShowPrinter(0);
+    rt::Printer().setFontName("Times New Roman");
+    rt::Printer().setFontSize(12);
+    Printer_code::g_Print_headerBottom = 0;
+    QString t = text;
+    Printer_code::Print_wrapped_text(t);
+
+    const QStringList pieces = texts(rec->pages()[0].texts);
+    ASSERT_GE(pieces.size(), 4);
+    for (const QString& piece : pieces)
+        EXPECT_LT(ruler.width(piece), width) << piece.toStdString();
+    QString joined = pieces.join("");
+    joined.remove(' ');
+    QString original = text;
+    original.remove(' ');
+    EXPECT_EQ(joined, original);
+}
+
+TEST_F(PrintingTest, TextCarriedOverAPageBreakKeepsItsWeight)
+{
+    // Plain sentences of several lines each, so that some of them run over a page break, where
+    // the footer and the header change the printer's font.
+    std::vector<Row> rows = {{5, "GUIA 904"}, {2, "PRUEBA"}};
+    for (int i = 1; i <= 12; ++i)
+        rows.push_back({0, QString("Frase %1: una frase sin negrita que ocupa varias líneas del papel porque "
+                                   "es larga, %2hasta el final.").arg(i).arg(QString("muy larga, ").repeated(i))});
+    addGuide(904, rows);
+    frmGuidePage& page = open("904");
+    auto rec = print(page, 5000, 6000);
+
+    ASSERT_GE(rec->pages().size(), 2u);
+    int continued = 0;
+    for (size_t i = 0; i < rec->pages().size(); ++i) {
+        const PageParts parts = split(rec->pages()[i], rec->printableHeight());
+        ASSERT_FALSE(parts.body.empty());
+        if (i > 0 && !parts.body[0].text.startsWith("Frase"))
+            ++continued;
+        for (const PrintedText& t : parts.body) {
+            EXPECT_FALSE(t.bold) << t.text.toStdString();
+            EXPECT_EQ(t.fontSize, 12);
+        }
+    }
+    EXPECT_GT(continued, 0) << "no sentence ran over a page break";
+}
+
+// ---- pointer, cancel and failures ----
+
+// A recorder that notes the guide page's pointer while it draws.
+class PointerWatchingPrinter : public rt::RecordingPrinter {
+public:
+    PointerWatchingPrinter() : RecordingPrinter(11520, 15120) {}
+    void drawText(double x, double y, const QString& text, const rt::PrintFont& font) override
+    {
+        if (frmGuidePage* page = rt::Forms::find<frmGuidePage>())
+            pointers.push_back(page->MousePointer());
+        RecordingPrinter::drawText(x, y, text, font);
+    }
+    std::vector<int> pointers;
+};
+
+TEST_F(PrintingTest, HourglassWhilePrintingDefaultPointerAfterwards)
+{
+    frmGuidePage& page = open("111");
+    auto watcher = std::make_shared<PointerWatchingPrinter>();
+    rt::testing::printerBackendNext(watcher);
+    page.cmdPrint.press();
+    ASSERT_FALSE(watcher->pointers.empty());
+    for (int p : watcher->pointers)
+        EXPECT_EQ(p, rt::vbHourglass);
+    EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+}
+
+TEST_F(PrintingTest, CancelledDialogPrintsNothingAndSaysNothing)
+{
+    frmGuidePage& page = open("125", kAmmoniaLine);
+    giveDistances(page, 1005, "Amoníaco anhidro ", " ");
+    rt::testing::printerCancelNext();
+    page.cmdPrint.press();
+    EXPECT_EQ(rt::testing::printerDialogFlags().size(), 1u);
+    EXPECT_TRUE(rt::testing::messages().empty());
+    EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+    EXPECT_FALSE(rt::Printer().documentOpen());
+}
+
+TEST_F(PrintingTest, FailureIsReportedAndWhatWasPrintedIsSentOut)
+{
+    exec("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (1005, 'Sin distancias ', NULL)");
+    struct Case {
+        const char* name;
+        QString rowName;     // the Green row the distances button names
+        int failAfter;       // printer operations before the printer fails (-1: never)
+        int error;
+    };
+    const Case cases[] = {
+        {"printer fails", "Amoníaco anhidro ", 40, 482},
+        {"no distances row", "No existe ", -1, 3021},
+        {"missing distance value", "Sin distancias ", -1, 94},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::testing::reset();
+        rt::testing::resetPrinter();
+        frmGuidePage& page = open("125", kAmmoniaLine);
+        giveDistances(page, 1005, c.rowName, " ");
+        auto rec = rt::testing::printerRecordNext();
+        rec->failAfter(c.failAfter);
+        page.cmdPrint.press();
+
+        ASSERT_EQ(rt::testing::messages().size(), 1u);
+        const auto& m = rt::testing::messages()[0];
+        EXPECT_EQ(m.text, QString("No se pudo completar la impresión de la página de la guía (error %1). "
+                                  "Revise la impresora y vuelva a imprimirla.").arg(c.error));
+        EXPECT_EQ(m.style, 48);
+        EXPECT_EQ(m.title, "VELMORA TORVA");
+        EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+        EXPECT_FALSE(rt::Printer().documentOpen());
+        for (const PrintedPage& p : rec->pages())
+            for (const PrintedText& t : p.texts)
+                EXPECT_FALSE(t.text.startsWith("Primero AISLAR"));
+        if (c.failAfter < 0)
+            EXPECT_TRUE(rec->ended());   // the text pages already printed go out
+    }
+}
+
+// ---- end to end ----
+
+TEST_F(PrintingTest, GuidePageWithDistancesPrintsToAPdfFile)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+
+    frmGuidePage& page = open("125", kAmmoniaLine);
+    giveDistances(page, 1005, "Amoníaco anhidro ", " ");
+    const QString pdf = QDir(programDir.path()).filePath("guia125.pdf");
+    rt::testing::printerPdfNext(pdf);
+    page.cmdPrint.press();
+    ASSERT_TRUE(rt::testing::messages().empty());
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    QProcess run;
+    run.start(pdftotext, {"-layout", "-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_EQ(run.exitCode(), 0);
+    QStringList pages = QString::fromUtf8(run.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 3);
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const QString& text = pages[i];
+        EXPECT_TRUE(text.contains("GUIA 125")) << text.toStdString();
+        EXPECT_TRUE(text.contains(kAmmoniaLine));
+        EXPECT_TRUE(text.contains("VELMORA TORVA"));
+        EXPECT_TRUE(text.contains(QString("Página %1").arg(i + 1)));
+        EXPECT_EQ(text.contains(kDistancesTitle), i == pages.size() - 1);
+    }
+    const QString& last = pages.back();
+    EXPECT_TRUE(last.contains("DERRAMES PEQUEÑOS"));
+    EXPECT_TRUE(last.contains("DERRAMES GRANDES"));
+    EXPECT_TRUE(last.contains("Primero AISLAR a la Redonda: 150 metros, 500 pies"));
+    EXPECT_TRUE(last.contains("NOCHE:"));
+    EXPECT_TRUE(last.contains("2.0 kilómetros, 1.2 millas"));
+    EXPECT_TRUE(pages[0].contains("RIESGOS POTENCIALES"));
+}
+
+}  // namespace
