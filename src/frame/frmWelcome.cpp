@@ -61,6 +61,7 @@ frmWelcome::frmWelcome() : rt::Form(rt::FormKind::MdiChild)
     setWindowState(2);
 
     picLogo.Move(0, 0, 1935, 2205);
+    picLogo.setBackColor(rt::vbWhite);   // the logo sits on the page
     picLogo.setPicture(":/logo.svg");
 
     frmMenu.Move(0, 0, 2655, 7895);

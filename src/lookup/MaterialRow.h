@@ -17,6 +17,13 @@ inline const QString kSpilledInWater = QStringLiteral("(cuando es derramado en e
 inline const QString kSpilledOnLand = QStringLiteral("(cuando es derramado sobre la tierra)");
 inline const QString kUsedAsWeapon = QStringLiteral("(cuando es utilizado como una arma)");
 
+// The start of every index query: each material with its guide's product-class line (the tooltip
+// of its guide button), ready for a WHERE clause.
+inline const QString kIndexSelect = QStringLiteral(
+    "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM (Yellow LEFT JOIN Guides_pages ON "
+    "Yellow.Guide_Number = Guides_pages.Guide_page) LEFT JOIN Sentences ON "
+    "Guides_pages.Sentences_key = Sentences.Key ");
+
 // "<name>, Número de identificación <id>"
 QString materialLine(const QString& name, const QString& id);
 

@@ -1,4 +1,5 @@
 #include "lookup/frmFind.h"
+#include "lookup/MaterialRow.h"
 
 #include <QRegularExpression>
 #include <QWidget>
@@ -30,11 +31,8 @@ const QString kGuide111 = QStringLiteral(
     "La guía 111 solo se utiliza para cargas mixtas y cargas no identificadas.  No hay materiales que "
     "se refieran a esta guía.");
 
-// The index query: every material with its guide's product-class line; the search narrows it.
-const QString kIndexSelect = QStringLiteral(
-    "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM (Yellow LEFT JOIN Guides_pages ON "
-    "Yellow.Guide_Number = Guides_pages.Guide_page) LEFT JOIN Sentences ON "
-    "Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2");
+// The index query, which the search narrows.
+const QString kIndexQuery = lookup::kIndexSelect + "WHERE Sentences.Code = 2";
 
 // What the user types is matched letter for letter: "*" and "?" in a typed text are not
 // wildcards, so every one of them (and the escape mark itself) is escaped.
@@ -372,7 +370,7 @@ void frmFind::Find_Guide_with_sql()
     if (!searching)
         orderFromIndex();
 
-    QString sql = kIndexSelect;
+    QString sql = kIndexQuery;
     if (!restriction.isEmpty())
         sql += " AND " + restriction;
     if (cboOrder.Text() == kOrderNumber) {

@@ -17,12 +17,8 @@ constexpr double kRowHeight = 285;
 constexpr double kGap = 60;        // between neighbouring columns
 constexpr rt::Color kYellow = 65535;
 
-// The index query: every material with its guide's product-class line (the tooltip of the guide
-// button); a material whose guide has no such line is not listed.
-const QString kIndexSelect = QStringLiteral(
-    "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM (Yellow LEFT JOIN Guides_pages ON "
-    "Yellow.Guide_Number = Guides_pages.Guide_page) LEFT JOIN Sentences ON "
-    "Guides_pages.Sentences_key = Sentences.Key ");
+// The three views; a material whose guide has no product-class line is not listed.
+using lookup::kIndexSelect;
 const QString kNumberOrderSql =
     kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key";
 const QString kNameOrderSql =

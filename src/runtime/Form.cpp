@@ -230,6 +230,10 @@ int Form::WindowState() const
 {
     if (!outer_)
         return state_;
+    // A child window's state as last set or changed by the user: while the area lays out a
+    // maximized child, Qt clears its maximized flag for a moment without a state change.
+    if (sub())
+        return state_;
     if (outer_->isVisible()) {
         if (outer_->isMinimized()) return 1;
         if (outer_->isMaximized()) return 2;
@@ -362,6 +366,10 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
         if (self)
             inResize_ = false;
         return false;
+    }
+    if (watched == outer_ && e->type() == QEvent::WindowStateChange && sub()) {
+        const Qt::WindowStates s = outer_->windowState();
+        state_ = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
     }
     if (watched == outer_ && (e->type() == QEvent::Move || e->type() == QEvent::WindowStateChange))
         syncStoredGeometry();

@@ -12,12 +12,6 @@ namespace {
 const rt::Color kBlue = 0xFF0000;   // RGB(0,0,255)
 const double kRowHeight = 195;
 
-// The water-reactive list narrowed to one identification number (the only parameter).
-const char* const kWaterListOfOne =
-    "SELECT DISTINCT Water.*, Yellow.Name_of_material, Yellow.Guide_Number, Yellow.PIH, Sentences.Sentences "
-    "FROM (Water LEFT JOIN Yellow ON Water.ID = Yellow.ID) LEFT JOIN (Guides_pages LEFT JOIN Sentences "
-    "ON Guides_pages.Sentences_key = Sentences.Key) ON Yellow.Guide_Number = Guides_pages.Guide_page "
-    "WHERE Sentences.Code = 2 AND Water.ID = ? ORDER BY Water.ID";
 
 }  // namespace
 
@@ -219,7 +213,7 @@ void frmGreen::vscData_Scroll() { showPageFrom(vscData.bar()->sliderPosition());
 
 void frmGreen::lblDanger_Click(int Index)
 {
-    General::g_SQL_Water = engine::Query(kWaterListOfOne, {lblID[Index].Caption()});
+    General::g_SQL_Water = Water_list_of_one(lblID[Index].Caption());
     rt::Forms::Unload<frmWater>();
     rt::Forms::get<frmWater>().Show();
 }

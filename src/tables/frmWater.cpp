@@ -22,19 +22,17 @@ constexpr double kMinHeight = 6480;
 // Every water-reactive material with its names, guide, toxic-by-inhalation mark and the guide's
 // product-class line (the tooltip of the guide button), in number order. A material with
 // several names gives one row per name.
-const QString kFullListSql = QStringLiteral(
+const QString kListSelect = QStringLiteral(
     "SELECT DISTINCT Water.*, Yellow.Name_of_material, Yellow.Guide_Number, Yellow.PIH, Sentences.Sentences "
     "FROM (Water LEFT JOIN Yellow ON Water.ID = Yellow.ID) LEFT JOIN (Guides_pages LEFT JOIN Sentences "
     "ON Guides_pages.Sentences_key = Sentences.Key) ON Yellow.Guide_Number = Guides_pages.Guide_page "
-    "WHERE Sentences.Code = 2 ORDER BY Water.ID");
+    "WHERE Sentences.Code = 2 ");
+const QString kFullListSql = kListSelect + "ORDER BY Water.ID";
 
 // The index query (every material with its guide's product-class line) for the materials that a
 // condition on their names picks, in number order.
-const QString kIndexOfGasesSql = QStringLiteral(
-    "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM (Yellow LEFT JOIN Guides_pages ON "
-    "Yellow.Guide_Number = Guides_pages.Guide_page) LEFT JOIN Sentences ON "
-    "Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2 AND %1 "
-    "ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key");
+const QString kIndexOfGasesSql =
+    lookup::kIndexSelect + "WHERE Sentences.Code = 2 AND %1 ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key";
 
 const QString kGasesIndexCaption =
     QStringLiteral("Buscar materiales tóxicos por inhalación, que se liberan de MRA cuando se derrama en el agua");
@@ -83,7 +81,8 @@ bool isOne(const QVariant& v)
 frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild)
 {
     setCaption("List of Dangerous Water-Reactive Materials");
-    Move(0, 0, 9375, 6690);
+    // Wide enough for the title on one line.
+    Move(0, 0, 11640, 6690);
 
     lblTitle1.setFont({"MS Sans Serif", 12, true});
     lblTitle1.setAlignment(2);
@@ -98,7 +97,7 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild)
         header->setAlignment(2);
         header->setBackStyle(0);
     }
-    lblIDText.Move(180, 240, 495, 255);
+    lblIDText.Move(180, 105, 495, 390);  // two lines: "# de" over "Id"
     lblGuideText.Move(735, 240, 615, 255);
     lblMatText.Move(1410, 240, 3135, 255);
     lblPIHText.Move(4320, 240, 4500, 255);
@@ -308,8 +307,9 @@ void frmWater::cmdGuide_Click(int Index)
 
     QString idArg = id;
     QString nameArg = name;
+    bool waterArg = inWater;
     historyWritten_ = false;
-    const bool showHistory = call_see_summary(idArg, nameArg, inWater);
+    const bool showHistory = call_see_summary(idArg, nameArg, waterArg);
     // The history has rows now, unless the database refused them; the history window opened
     // next lists them.
     if (historyWritten_)
@@ -318,7 +318,7 @@ void frmWater::cmdGuide_Click(int Index)
         Open_summary();
 }
 
-bool frmWater::call_see_summary(QString& ID_num, QString& name_mat, bool respwater)
+bool frmWater::call_see_summary(QString& ID_num, QString& name_mat, bool& respwater)
 {
     if (!respwater) {
         historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 0, 1}});
@@ -395,3 +395,8 @@ void Open_water_list()
 }
 
 }  // namespace General
+
+engine::Query Water_list_of_one(const QString& id)
+{
+    return engine::Query(kListSelect + "AND Water.ID = ? ORDER BY Water.ID", {id});
+}

@@ -11,6 +11,9 @@
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 
+// The list narrowed to one identification number (the distances table's link to the list).
+engine::Query Water_list_of_one(const QString& id);
+
 class frmWater : public rt::Form {
 public:
     frmWater();
@@ -42,7 +45,7 @@ public:
     void Insert_Text_Language();
     // Records the opened material in the history (and after a spill in water the gases it gives
     // off, with the warning); true when the user then asked to see the history.
-    bool call_see_summary(QString& ID_num, QString& name_mat, bool respwater);
+    bool call_see_summary(QString& ID_num, QString& name_mat, bool& respwater);
     // Places the guide page's print and distances buttons side by side.
     void align_TIIPad();
 

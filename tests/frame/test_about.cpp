@@ -16,7 +16,6 @@
 namespace reg = rt::registry;
 
 // Failures show the texts themselves.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

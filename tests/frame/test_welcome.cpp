@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <functional>
 #include <optional>
@@ -184,6 +185,21 @@ TEST_F(WelcomeTest, MenuHugsTheRightEdgeAndTheCoverSitsCentredInTheGap)
             EXPECT_LT(top - 100, frame->Height());
         }
     }
+}
+
+TEST_F(WelcomeTest, AMaximizedPageFillsASmallMainWindowExactly)
+{
+    // The minimum size is for a normal window only: maximized, the page takes the main window's
+    // client area as it is, however small, with no scroll bars.
+    rt::Screen::setWidthPixelsForTest(640);
+    frmWelcome& w = start();
+    g_MainForm->setWindowState(0);
+    g_MainForm->window()->resize(640, 480);
+    processEvents();
+    ASSERT_EQ(w.WindowState(), 2);
+    const QWidget* viewport = rt::Forms::mdiArea()->viewport();
+    EXPECT_LT(viewport->width(), rt::toPixels(9915));
+    EXPECT_EQ(w.window()->size(), viewport->size());
 }
 
 TEST_F(WelcomeTest, ANormalWindowKeepsItsMinimumSizeAndItsLayout)

@@ -14,8 +14,6 @@ using namespace General;
 
 QT_BEGIN_NAMESPACE
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "[" << l.join(", ").toStdString() << "]"; }
 QT_END_NAMESPACE
 
 namespace {

@@ -12,10 +12,6 @@
 
 using General::g_rsSummary;
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

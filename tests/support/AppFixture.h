@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
 #include "engine/Database.h"
 
 class AppFixture : public ::testing::Test {

@@ -12,8 +12,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
-        qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
+    // Each test process has a settings store of its own: tests run in parallel.
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         QDir(home.path()).mkdir("run");
         QFile::setPermissions(QDir(home.path()).filePath("run"),

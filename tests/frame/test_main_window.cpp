@@ -1,0 +1,274 @@
+// The main window's menus, toolbar and commands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include "frame/General.h"
+#include "frame/frmMain.h"
+#include "frame/frmWelcome.h"
+#include "lookup/frmFind.h"
+#include "lookup/frmPages.h"
+#include "runtime/Form.h"
+#include "support/AppFixture.h"
+#include "tables/frmGreen.h"
+#include "tables/frmPlacard.h"
+
+using namespace General;
+
+namespace {
+
+// Notes the main window's pointer at the moment a child window appears.
+class PointerSpy : public QObject {
+public:
+    std::vector<int> pointers;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QMdiSubWindow*>(o) && g_MainForm)
+            pointers.push_back(g_MainForm->MousePointer());
+        return false;
+    }
+};
+
+class MainWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        databasePath();
+        Main();
+        ASSERT_NE(g_MainForm, nullptr);
+        main = g_MainForm;
+    }
+    frmMain* main = nullptr;
+
+    const frmMain::ToolButton& button(int number) const { return main->tbButtons.at(number - 1); }
+    void pressToolbar(const QString& key)
+    {
+        for (const auto& b : main->tbButtons)
+            if (b.key == key)
+                b.action->trigger();
+        processEvents();
+    }
+};
+
+TEST_F(MainWindowTest, MenusShowTheirSpanishCaptionsAndKeepTheFourEnglishOnes)
+{
+    const std::pair<QAction*, QString> items[] = {
+        {main->mnuFile->menuAction(), "&Archivo"},
+        {main->mnuFileExit, "&Salir"},
+        {main->mnuEdit->menuAction(), "&Editar"},
+        {main->mnuEditCut, "&Cortar"},
+        {main->mnuEditCopy, "C&opiar"},
+        {main->mnuEditPaste, "&Pegar"},
+        {main->mnuEditFind, "&Buscar"},
+        {main->mnuView->menuAction(), "&Ver"},
+        {main->mnuViewToolbar, "&Barra de herramientas"},
+        {main->mnuViewToolbarL, "Toolbar (&large)"},
+        {main->mnuViewID, "&Indice numérico"},
+        {main->mnuViewMaterial, "Indice a&lfabético"},
+        {main->mnuViewGuide, "&Guías"},
+        {main->mnuViewPlacard, "&Carteles"},
+        {main->mnuViewTrailer, "R&oad Trailer ID Chart"},
+        {main->mnuViewTanks, "&Rail Car ID Chart"},
+        {main->mnuViewTIIPAD, "&Tabla de distancias de aislamiento inicial y acción protectora"},
+        {main->mnuViewLDWRM, "&Lista de materiales peligrosos reactivos al agua\""},
+        {main->mnuViewChemWeap, "Chemical and/or &Biological Agents"},
+        {main->mnuViewContent, "T&abla de Contenido"},
+        {main->mnuViewSummary, "&Resúmen"},
+        {main->mnuViewWelcome, "&Página de Bienvenida"},
+        {main->mnuWindow->menuAction(), "Ve&ntana"},
+        {main->mnuWindowCascade, "Cascada"},
+        {main->mnuWindowTileHorizontal, "Mosaico &horizontal"},
+        {main->mnuWindowTileVertical, "Mosaico &vertical"},
+        {main->mnuWindowArrangeIcons, "Arreglar &iconos"},
+        {main->mnuHelp->menuAction(), "A&yuda"},
+        {main->mnuHelpAbout, "A&cerca de VELMORA TORVA"},
+    };
+    for (const auto& [action, caption] : items)
+        EXPECT_EQ(action->text(), caption);
+    EXPECT_EQ(main->mnuEditCut->shortcut(), QKeySequence("Ctrl+X"));
+    EXPECT_EQ(main->mnuEditCopy->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(main->mnuEditPaste->shortcut(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(main->mnuEditFind->shortcut(), QKeySequence("Ctrl+F"));
+}
+
+TEST_F(MainWindowTest, ToolbarHasItsButtonsAndSwitchesPictureSizesKeepingTheirNumbers)
+{
+    ASSERT_EQ(main->tbButtons.size(), 22u);
+    for (int separator : {1, 5, 7, 11, 18, 21})
+        EXPECT_TRUE(button(separator).action->isSeparator()) << separator;
+    const struct {
+        int number;
+        const char* key;
+        int picture;
+        QString tip;
+    } expected[] = {
+        {2, "Cut", 3, "Cortar (Ctrl-X)"},
+        {6, "Find", 6, "Buscar (Ctrl-F)"},
+        {10, "Guide", 9, "Guias de Repuesta a Emergencias"},
+        {13, "Road", 19, "Tabla de remolques"},
+        {16, "LDWRM", 11, "Lista de materiales peligrosos reactivos al agua que producen gases toxicos"},
+        {17, "Chemical", 18, "Agentes Q/B"},
+        {22, "Welcome", 16, "Página de Bienvenida"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(button(e.number).key, e.key);
+        EXPECT_EQ(button(e.number).picture, e.picture);
+        EXPECT_EQ(button(e.number).action->toolTip(), e.tip);
+    }
+    // Small pictures at start-up, marked in the View menu.
+    EXPECT_TRUE(main->mnuViewToolbar->isChecked());
+    EXPECT_FALSE(main->mnuViewToolbarL->isChecked());
+    EXPECT_EQ(main->tbToolBar->iconSize(), QSize(16, 16));
+    std::vector<int> before;
+    for (const auto& b : main->tbButtons)
+        before.push_back(b.picture);
+    main->mnuViewToolbarL->trigger();
+    EXPECT_TRUE(main->mnuViewToolbarL->isChecked());
+    EXPECT_FALSE(main->mnuViewToolbar->isChecked());
+    EXPECT_EQ(main->tbToolBar->iconSize(), QSize(32, 32));
+    EXPECT_FALSE(button(2).action->icon().pixmap(32, 32).isNull());
+    main->mnuViewToolbar->trigger();
+    EXPECT_EQ(main->tbToolBar->iconSize(), QSize(16, 16));
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(main->tbButtons[i].picture, before[i]);
+}
+
+TEST_F(MainWindowTest, RoadRailAndChemicalButtonsOpenWithoutTheBusyPointerTheirMenuItemsWithIt)
+{
+    PointerSpy spy;
+    qApp->installEventFilter(&spy);
+    struct Case {
+        std::function<void()> action;
+        int pointer;
+    };
+    const Case cases[] = {
+        {[&] { pressToolbar("Road"); }, rt::vbDefault},
+        {[&] { main->mnuViewTrailer->trigger(); }, rt::vbArrowHourglass},
+        {[&] { pressToolbar("Rail"); }, rt::vbDefault},
+        {[&] { main->mnuViewTanks->trigger(); }, rt::vbArrowHourglass},
+        {[&] { pressToolbar("Chemical"); }, rt::vbDefault},
+        {[&] { main->mnuViewChemWeap->trigger(); }, rt::vbArrowHourglass},
+        {[&] { pressToolbar("TIIPAD"); }, rt::vbArrowHourglass},
+    };
+    for (const Case& c : cases) {
+        // Close the chart so that opening it shows a window again.
+        rt::Forms::Unload<frmPlacard>();
+        rt::Forms::Unload<frmPages>();
+        rt::Forms::Unload<frmGreen>();
+        processEvents();
+        spy.pointers.clear();
+        c.action();
+        ASSERT_FALSE(spy.pointers.empty());
+        EXPECT_EQ(spy.pointers.front(), c.pointer);
+        EXPECT_EQ(main->MousePointer(), rt::vbDefault);
+    }
+    qApp->removeEventFilter(&spy);
+    EXPECT_TRUE(rt::Forms::isLoaded<frmGreen>());
+}
+
+TEST_F(MainWindowTest, AnEmptyHistoryDisablesItsMenuItemAndItsButtonDoesNothing)
+{
+    ASSERT_TRUE(g_Summary_empty);
+    emit main->mnuView->aboutToShow();
+    EXPECT_FALSE(main->mnuViewSummary->isEnabled());
+    const size_t windows = rt::Forms::loaded().size();
+    pressToolbar("Summary");
+    EXPECT_EQ(rt::Forms::loaded().size(), windows);
+    EXPECT_EQ(main->MousePointer(), rt::vbDefault);
+    g_Summary_empty = false;
+    emit main->mnuView->aboutToShow();
+    EXPECT_TRUE(main->mnuViewSummary->isEnabled());
+}
+
+TEST_F(MainWindowTest, FindMakesTheIndexTheActiveWindowBeforeShowingTheSearch)
+{
+    // Index closed: the number index opens, then the search window.
+    main->mnuEditFind->trigger();
+    processEvents();
+    ASSERT_TRUE(rt::Forms::isLoaded<frmPages>());
+    EXPECT_TRUE(rt::Forms::isLoaded<frmFind>());
+    frmPages* index = rt::Forms::find<frmPages>();
+    EXPECT_EQ(g_Pages_order, 0);
+    EXPECT_FALSE(g_Pages_chem);
+
+    // Index behind another window: brought forward, not reopened.
+    rt::Forms::Unload<frmFind>();
+    rt::Forms::get<frmWelcome>().SetFocus();
+    ASSERT_TRUE(g_Pages_inactive);
+    main->mnuEditFind->trigger();
+    processEvents();
+    EXPECT_EQ(rt::Forms::find<frmPages>(), index);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), index->window());
+    EXPECT_TRUE(rt::Forms::isLoaded<frmFind>());
+
+    // Index active: only the search window shows.
+    rt::Forms::Unload<frmFind>();
+    index->SetFocus();
+    main->mnuEditFind->trigger();
+    processEvents();
+    EXPECT_EQ(rt::Forms::find<frmPages>(), index);
+    EXPECT_TRUE(rt::Forms::isLoaded<frmFind>());
+}
+
+TEST_F(MainWindowTest, ClipboardCommandsActOnTheFocusedTextBoxOfTheActiveWindow)
+{
+    General::Show_find();
+    frmFind& find = rt::Forms::get<frmFind>();
+    find.SetFocus();
+    rt::TextBox& box = find.txtFindMat;
+    box.setText("ácido sulfúrico");
+    box.edit()->setFocus();
+    ASSERT_EQ(rt::Forms::active(), &find);
+
+    // Copy with nothing selected leaves the clipboard as it was.
+    rt::Clipboard::SetText("antes");
+    box.edit()->setSelection(0, 0);
+    main->mnuEditCopy->trigger();
+    EXPECT_EQ(rt::Clipboard::GetText(), "antes");
+
+    // Cut puts the selection on the clipboard and removes it.
+    box.edit()->setSelection(0, 5);
+    main->mnuEditCut->trigger();
+    EXPECT_EQ(rt::Clipboard::GetText(), "ácido");
+    EXPECT_EQ(box.Text(), " sulfúrico");
+
+    // Paste replaces the selection; with an empty clipboard it deletes it.
+    box.edit()->setSelection(0, 1);
+    main->mnuEditPaste->trigger();
+    EXPECT_EQ(box.Text(), "ácidosulfúrico");
+    rt::Clipboard::Clear();
+    box.edit()->setSelection(5, 9);
+    main->mnuEditPaste->trigger();
+    EXPECT_EQ(box.Text(), "ácido");
+}
+
+TEST_F(MainWindowTest, WindowMenuListsTheChildWindowsWithTheActiveOneMarked)
+{
+    General::Open_distances_table();
+    processEvents();
+    emit main->mnuWindow->aboutToShow();
+    QStringList listed;
+    QString marked;
+    bool pastItems = false;
+    for (QAction* a : main->mnuWindow->actions()) {
+        if (a->isSeparator()) {
+            pastItems = true;
+            continue;
+        }
+        if (!pastItems)
+            continue;
+        listed << a->text();
+        if (a->isChecked())
+            marked = a->text();
+    }
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(marked.endsWith(rt::Forms::get<frmGreen>().Caption())) << marked.toStdString();
+}
+
+}  // namespace
