@@ -237,23 +237,16 @@ void frmMain::mnuEditFind_Click()
 // ---- View ----
 void frmMain::mnuView_Click() { mnuViewSummary->setEnabled(!g_Summary_empty); }
 
-void frmMain::mnuViewToolbar_Click()
-{
-    mnuViewToolbar->setChecked(true);
-    mnuViewToolbarL->setChecked(false);
-    largeIcons = false;
-    tbToolBar->setIconSize(QSize(16, 16));
-    for (ToolButton& b : tbButtons)
-        if (!b.key.isEmpty())
-            b.action->setIcon(picture(b.picture));
-}
+void frmMain::mnuViewToolbar_Click() { useImageList(false); }
+void frmMain::mnuViewToolbarL_Click() { useImageList(true); }
 
-void frmMain::mnuViewToolbarL_Click()
+void frmMain::useImageList(bool large)
 {
-    mnuViewToolbarL->setChecked(true);
-    mnuViewToolbar->setChecked(false);
-    largeIcons = true;
-    tbToolBar->setIconSize(QSize(32, 32));
+    // The same picture numbers in either list: only their size changes.
+    mnuViewToolbar->setChecked(!large);
+    mnuViewToolbarL->setChecked(large);
+    largeIcons = large;
+    tbToolBar->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
     for (ToolButton& b : tbButtons)
         if (!b.key.isEmpty())
             b.action->setIcon(picture(b.picture));

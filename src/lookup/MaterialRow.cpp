@@ -56,4 +56,64 @@ bool addHistoryRows(const QVector<HistoryRow>& rows)
     return true;
 }
 
+QString gasesText(const QString& first, const QString& second, const QString& third)
+{
+    QString text = first;
+    if (!second.isEmpty())
+        text += (third.isEmpty() ? " y " : ", ") + second;
+    if (!third.isEmpty())
+        text += " y " + third;
+    return text;
+}
+
+HistoryRecord recordInHistory(const QString& id, const QString& name, bool spilledInWater, bool withThirdGas)
+{
+    HistoryRecord result;
+    if (!spilledInWater) {
+        result.written = addHistoryRows({{id, name, 0, 1}});
+        return result;
+    }
+
+    QString sql = "SELECT DISTINCT Water.First_product, Water.First_ID, Water.First_name_search, "
+                  "Water.Second_product, Water.Second_ID, Water.Second_name_search";
+    if (withThirdGas)
+        sql += ", Water.Third_product, Water.Third_ID, Water.Third_name_search";
+    engine::Recordset gases = General::g_db.OpenRecordset(engine::Query(sql + " FROM Water WHERE Water.ID = ?", {id}));
+    if (gases.EOF_()) {
+        // No gases are listed for this material: it is recorded alone and no warning names gases.
+        gases.Close();
+        result.written = addHistoryRows({{id, name, 1, 1}});
+        return result;
+    }
+
+    const QString second = gases.Text("Second_product");
+    const QString third = withThirdGas ? gases.Text("Third_product") : QString();
+    QVector<HistoryRow> rows{{id, name, 1, 1}, {gases.Text("First_ID"), gases.Text("First_name_search"), 1, 0}};
+    if (!second.isEmpty())
+        rows.append({gases.Text("Second_ID"), gases.Text("Second_name_search"), 1, 0});
+    if (!third.isEmpty())
+        rows.append({gases.Text("Third_ID"), gases.Text("Third_name_search"), 1, 0});
+    result.written = addHistoryRows(rows);
+
+    const QString twoReturns = QStringLiteral("\r\r");
+    const QString warning = "ADVERTENCIA: Substancia tóxica por inhalación!" + twoReturns + name +
+                            ", Número de identificación " + id + ", crea grandes cantidades de vapores tóxicos de " +
+                            gasesText(gases.Text("First_product"), second, third) + " cuando se derrama en agua." +
+                            twoReturns +
+                            "La información pertinente para aquellos materiales está accesible en el resumen del "
+                            "informe. quiere abrir el informe?";
+    const int answer = rt::MsgBox(warning, 52, "MATERIAL PELIGROSO QUE REACCIONA CON EL AGUA");
+    gases.Close();
+    result.openHistory = answer == rt::vbYes && result.written;
+    return result;
+}
+
+void afterHistoryRecorded(bool written, bool openHistory)
+{
+    if (written)
+        General::g_Summary_empty = false;
+    if (openHistory)
+        General::Open_summary();
+}
+
 }  // namespace lookup

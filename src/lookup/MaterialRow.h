@@ -49,6 +49,24 @@ struct HistoryRow {
     short bold = 0;       // 1: the material whose guide was opened
 };
 
+// The gases a material gives off as one text: "A"; "A y B"; "A, B y C"; a third gas without a
+// second is joined to the first: "A y C". Empty (or Null) names count as absent.
+QString gasesText(const QString& first, const QString& second, const QString& third);
+
+// Records the material whose guide was opened in the history. For a spill in water the gases it
+// gives off are recorded after it (the first two, or all three with `withThirdGas`), and the user
+// is warned of them and asked whether to open the history. A material without listed gases is
+// recorded alone, without the warning.
+struct HistoryRecord {
+    bool written = false;      // every row reached the database
+    bool openHistory = false;  // the user answered Yes to the warning, and the rows are there
+};
+HistoryRecord recordInHistory(const QString& id, const QString& name, bool spilledInWater, bool withThirdGas);
+
+// After recording: the history has rows now (unless the database refused them), and a Yes to
+// the warning reopens the history window, which then lists them.
+void afterHistoryRecorded(bool written, bool openHistory);
+
 // Appends the rows to the history in order. When the database refuses the write the user is
 // told once and the remaining rows are skipped; returns whether every row was written.
 bool addHistoryRows(const QVector<HistoryRow>& rows);

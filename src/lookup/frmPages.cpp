@@ -521,12 +521,7 @@ void frmPages::cmdGuide_Click(int Index)
     QString nameArg = name;
     historyWritten_ = false;
     const bool showHistory = call_see_summary(idArg, nameArg, waterAnswer);
-    // The history has rows now, unless the database refused them; the history window opened
-    // next lists them.
-    if (historyWritten_)
-        g_Summary_empty = false;
-    if (showHistory)
-        Open_summary();
+    lookup::afterHistoryRecorded(historyWritten_, showHistory);
 
     if (page && page == rt::Forms::find<frmGuidePage>())
         page->lblNameProduct.setVisible(true);
@@ -534,41 +529,10 @@ void frmPages::cmdGuide_Click(int Index)
 
 bool frmPages::call_see_summary(QString& ID_num, QString& name_mat, short& water_resp)
 {
-    if (water_resp != rt::vbYes) {
-        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 0, 1}});
-        return false;
-    }
-
-    engine::Recordset gases = g_db.OpenRecordset(engine::Query(
-        "SELECT DISTINCT Water.First_product, Water.First_ID, Water.First_name_search, "
-        "Water.Second_product, Water.Second_ID, Water.Second_name_search FROM Water WHERE Water.ID = ?",
-        {ID_num}));
-    if (gases.EOF_()) {
-        // No gases are listed for this material: it is recorded alone and no warning names gases.
-        gases.Close();
-        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 1, 1}});
-        return false;
-    }
-
-    QVector<lookup::HistoryRow> rows{{ID_num, name_mat, 1, 1},
-                                     {gases.Text("First_ID"), gases.Text("First_name_search"), 1, 0}};
-    const QString twoReturns = QStringLiteral("\r\r");
-    QString warning = "ADVERTENCIA: Substancia tóxica por inhalación!" + twoReturns + name_mat +
-                      ", Número de identificación " + ID_num + ", crea grandes cantidades de vapores tóxicos de " +
-                      gases.Text("First_product");
-    const QString second = gases.Text("Second_product");
-    if (!second.isEmpty()) {
-        warning += " y " + second;
-        rows.append({gases.Text("Second_ID"), gases.Text("Second_name_search"), 1, 0});
-    }
-    warning += " cuando se derrama en agua." + twoReturns +
-               "La información pertinente para aquellos materiales está accesible en el resumen del informe. "
-               "quiere abrir el informe?";
-    historyWritten_ = lookup::addHistoryRows(rows);
-
-    const int answer = rt::MsgBox(warning, 52, "MATERIAL PELIGROSO QUE REACCIONA CON EL AGUA");
-    gases.Close();
-    return answer == rt::vbYes && historyWritten_;
+    // The index warns of the first two gases a material gives off in water.
+    const lookup::HistoryRecord r = lookup::recordInHistory(ID_num, name_mat, water_resp == rt::vbYes, false);
+    historyWritten_ = r.written;
+    return r.openHistory;
 }
 
 void frmPages::align_TIIPad()

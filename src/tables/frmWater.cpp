@@ -39,18 +39,6 @@ const QString kGasesIndexCaption =
 
 const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
 
-// The gases of a material as one text: "A"; "A y B"; "A, B y C"; a third gas without a second
-// is joined to the first: "A y C". Empty (or Null) names count as absent.
-QString gasesText(const QString& first, const QString& second, const QString& third)
-{
-    QString text = first;
-    if (!second.isEmpty())
-        text += (third.isEmpty() ? " y " : ", ") + second;
-    if (!third.isEmpty())
-        text += " y " + third;
-    return text;
-}
-
 // The condition that picks a row's gases in the material table by their names: the first gas
 // always, the second and third when they are named.
 engine::Query gasesCondition(const engine::Recordset& rs)
@@ -186,7 +174,7 @@ void frmWater::Put_water_data()
         cmdGuide[i].setTag(guide);
         txtMat[i].setText(g_rsWater.Text("Name_of_material"));
 
-        cmdProduct2[i].setCaption(gasesText(g_rsWater.Text("First_product"), g_rsWater.Text("Second_product"),
+        cmdProduct2[i].setCaption(lookup::gasesText(g_rsWater.Text("First_product"), g_rsWater.Text("Second_product"),
                                             g_rsWater.Text("Third_product")));
         cmdProduct2_condition[i] = gasesCondition(g_rsWater);
 
@@ -310,54 +298,15 @@ void frmWater::cmdGuide_Click(int Index)
     bool waterArg = inWater;
     historyWritten_ = false;
     const bool showHistory = call_see_summary(idArg, nameArg, waterArg);
-    // The history has rows now, unless the database refused them; the history window opened
-    // next lists them.
-    if (historyWritten_)
-        g_Summary_empty = false;
-    if (showHistory)
-        Open_summary();
+    lookup::afterHistoryRecorded(historyWritten_, showHistory);
 }
 
 bool frmWater::call_see_summary(QString& ID_num, QString& name_mat, bool& respwater)
 {
-    if (!respwater) {
-        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 0, 1}});
-        return false;
-    }
-
-    engine::Recordset gases = g_db.OpenRecordset(engine::Query(
-        "SELECT DISTINCT Water.First_product, Water.First_ID, Water.First_name_search, "
-        "Water.Second_product, Water.Second_ID, Water.Second_name_search, "
-        "Water.Third_product, Water.Third_ID, Water.Third_name_search FROM Water WHERE Water.ID = ?",
-        {ID_num}));
-    if (gases.EOF_()) {
-        // The material is no longer listed with gases (the database changed since the list was
-        // read): it is recorded alone and no warning names gases.
-        gases.Close();
-        historyWritten_ = lookup::addHistoryRows({{ID_num, name_mat, 1, 1}});
-        return false;
-    }
-
-    const QString second = gases.Text("Second_product");
-    const QString third = gases.Text("Third_product");
-    QVector<lookup::HistoryRow> rows{{ID_num, name_mat, 1, 1},
-                                     {gases.Text("First_ID"), gases.Text("First_name_search"), 1, 0}};
-    if (!second.isEmpty())
-        rows.append({gases.Text("Second_ID"), gases.Text("Second_name_search"), 1, 0});
-    if (!third.isEmpty())
-        rows.append({gases.Text("Third_ID"), gases.Text("Third_name_search"), 1, 0});
-    historyWritten_ = lookup::addHistoryRows(rows);
-
-    const QString twoReturns = QStringLiteral("\r\r");
-    const QString warning =
-        "ADVERTENCIA: Substancia tóxica por inhalación!" + twoReturns + name_mat + ", Número de identificación " +
-        ID_num + ", crea grandes cantidades de vapores tóxicos de " +
-        gasesText(gases.Text("First_product"), second, third) + " cuando se derrama en agua." + twoReturns +
-        "La información pertinente para aquellos materiales está accesible en el resumen del informe. "
-        "quiere abrir el informe?";
-    const int answer = rt::MsgBox(warning, 52, "MATERIAL PELIGROSO QUE REACCIONA CON EL AGUA");
-    gases.Close();
-    return answer == rt::vbYes && historyWritten_;
+    // The water list warns of all three gases a material gives off in water.
+    const lookup::HistoryRecord r = lookup::recordInHistory(ID_num, name_mat, respwater, true);
+    historyWritten_ = r.written;
+    return r.openHistory;
 }
 
 void frmWater::align_TIIPad()
