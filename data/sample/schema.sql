@@ -17,6 +17,7 @@ CREATE TABLE Yellow (
 );
 CREATE INDEX Yellow_by_number ON Yellow (Yellow_Key);
 CREATE INDEX Yellow_by_name ON Yellow (Blue_Key);
+CREATE INDEX Yellow_by_guide ON Yellow (Guide_Number);
 
 -- The texts of the guide pages.
 CREATE TABLE Sentences (
@@ -33,6 +34,12 @@ CREATE TABLE Guides_pages (
     Sentences_key INTEGER
 );
 CREATE INDEX Guides_pages_by_guide ON Guides_pages (Guide_page, Key);
+-- The lists find each material's product-class line through its guide's rows: this index
+-- answers that from the index alone, without reading the rows themselves.
+CREATE INDEX Guides_pages_by_guide_sentence ON Guides_pages (Guide_page, Sentences_key);
+-- The lists keep one sentence per guide, its product-class line: these find those lines first.
+CREATE INDEX Sentences_by_code ON Sentences (Code);
+CREATE INDEX Guides_pages_by_sentence ON Guides_pages (Sentences_key);
 
 -- Initial isolation and protective action distances, as printed in the table.
 CREATE TABLE Green (

@@ -21,13 +21,15 @@ constexpr double kFullListHeight = 5175;
 constexpr double kButtonsTop = 5280;  // the buttons' frame below a full list
 
 // Every history row that still matches a listed material whose guide has its product-class line
-// (the tooltip of the guide button).
+// (the tooltip of the guide button), in the order the rows were recorded, so that the gases a
+// material gives off stand right after it.
 const QString kHistorySql = QStringLiteral(
     "SELECT DISTINCT Summary.*, Yellow.Guide_Number, Sentences.Sentences, Yellow.PIH, "
     "Yellow.Water_reactive, Yellow.Chemical_Warfare, Yellow.Polymerization, Yellow.Supp_text FROM "
     "Summary LEFT JOIN (Yellow LEFT JOIN(Guides_pages LEFT JOIN Sentences ON "
     "Guides_pages.Sentences_key = Sentences.Key) ON Yellow.Guide_Number = Guides_pages.Guide_page) "
-    "ON (Summary.ID = Yellow.ID) AND (Summary.Name = Yellow.Name_of_material) WHERE Sentences.Code = 2");
+    "ON (Summary.ID = Yellow.ID) AND (Summary.Name = Yellow.Name_of_material) WHERE Sentences.Code = 2 "
+    "ORDER BY Summary.Key");
 
 const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
 
@@ -175,18 +177,23 @@ void frmSummary::Form_Load()
         g_rsSummary.MoveFirst();
         g_Summary_bookmark = g_rsSummary.bookmark();
     }
+    readByLoad_ = true;
 }
 
 void frmSummary::Form_Activate()
 {
-    showFromFirstRow();
+    // The first activation follows the load at once: the rows just read are still current.
+    const bool current = readByLoad_;
+    readByLoad_ = false;
+    showFromFirstRow(!current);
 }
 
-void frmSummary::showFromFirstRow()
+void frmSummary::showFromFirstRow(bool readAgain)
 {
     if (!g_rsSummary.isOpen())
         return;
-    g_rsSummary.Requery();
+    if (readAgain)
+        g_rsSummary.Requery();
     if (No_record(g_rsSummary)) {
         closeEmptied();
         return;

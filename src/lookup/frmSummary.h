@@ -67,9 +67,9 @@ public:
     void cmdChemWeap_Click();
 
 private:
-    // Reads the history again and shows its first page with no row ticked; a history with
-    // nothing left to list closes the window.
-    void showFromFirstRow();
+    // Reads the history again (unless told the rows are current) and shows its first page with
+    // no row ticked; a history with nothing left to list closes the window.
+    void showFromFirstRow(bool readAgain = true);
     // Moves to the row the scroll bar names and fills the page from there.
     void showPageAtScrollValue();
     // Nothing left to list: the history commands go grey and the window closes.
@@ -78,6 +78,7 @@ private:
     void openIndex(short order, bool chem);
 
     bool resettingScroll_ = false;  // the scroll bar is put back to the top row in code
+    bool readByLoad_ = false;       // the rows were read by the load that this activation follows
 };
 
 namespace General {

@@ -68,7 +68,7 @@ protected:
         return n;
     }
 
-    // The history lists no order of its own: rows are found by what they show.
+    // Finds a row by what it shows.
     static int rowOf(frmSummary& f, const QString& id, int from = 0)
     {
         for (int i = from; i < 15; ++i)
@@ -91,6 +91,19 @@ protected:
         return out;
     }
 };
+
+TEST_F(SummaryTest, RowsStandInTheOrderTheyWereRecorded)
+{
+    // Recorded out of number order: a material, the gas it gives off, then a lower number.
+    addHistory("1017", "Cloro", 1, 1);
+    addHistory("1005", "Amoníaco anhidro", 1, 0);
+    addHistory("1001", "Acetileno disuelto");
+    frmSummary* f = openHistory();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblID[0].Caption(), "1017");
+    EXPECT_EQ(f->lblID[1].Caption(), "1005");
+    EXPECT_EQ(f->lblID[2].Caption(), "1001");
+}
 
 TEST_F(SummaryTest, ShortAndLongListsSizeTheFramesAndTheScrollBar)
 {

@@ -1,0 +1,644 @@
+// Speed of the program's user actions on a database of a real guidebook's size.
+//
+// Each action is driven through the controls a user touches (welcome page buttons, the index's
+// scroll bar and guide buttons, the search window, the guide page's buttons) and timed until the
+// posted events are drained, so the time covers the queries, the window build, the layout and
+// the painting of the offscreen screen. Beside each action runs its floor: the same SQL run
+// directly on SQLite, every value of every row read. A table of both and their ratio closes the
+// run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+#include "DatabaseBuilder.h"
+#include "frame/General.h"
+#include "frame/frmMain.h"
+#include "frame/frmWelcome.h"
+#include "guides/frmGreenBox.h"
+#include "guides/frmGuide.h"
+#include "guides/frmGuidePage.h"
+#include "lookup/frmFind.h"
+#include "lookup/frmPages.h"
+#include "lookup/frmSummary.h"
+#include "runtime/Form.h"
+#include "runtime/PrinterSurface.h"
+#include "runtime/Runtime.h"
+#include "tables/frmGreen.h"
+#include "tables/frmWater.h"
+
+namespace {
+
+constexpr int kPageRows = 15;
+constexpr int kHistoryRows = 1000;  // history rows of the generated database
+
+QString g_programDir;               // holds the database, the settings file and the PDF output
+double g_coldStartMs = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Driving the program
+
+// What the event loop still has to do after a handler returns: deferred deletes, layout,
+// painting.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// One timed user action and what the event loop does after it. Kept out of line so that a
+// profiler can collect exactly the measured part (valgrind --toggle-collect='*userAction*').
+__attribute__((noinline)) void userAction(const std::function<void()>& action)
+{
+    action();
+    settle();
+}
+
+// Runs the program's start: splash, main window, database check, welcome page.
+void startProgram()
+{
+    General::Main();
+    settle();
+}
+
+// Every window the program has open, the main one included, goes away; the shared state is as
+// before a start.
+void stopProgram()
+{
+    rt::Forms::destroyAllForTest();
+    General::resetForTest();
+    rt::testing::reset();
+    settle();
+}
+
+frmWelcome& welcome()
+{
+    frmWelcome* w = rt::Forms::find<frmWelcome>();
+    if (!w)
+        throw std::runtime_error("the welcome page is not open");
+    return *w;
+}
+
+// Unloads every child and tool window but the welcome page, newest first.
+void closeWindows()
+{
+    rt::testing::reset();
+    std::vector<rt::Form*> forms = rt::Forms::loaded();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        rt::Form* f = *it;
+        if (f == General::g_MainForm || f == rt::Forms::find<frmWelcome>())
+            continue;
+        rt::Forms::Unload(*f);
+    }
+    settle();
+}
+
+template <class F>
+F& loaded()
+{
+    F* f = rt::Forms::find<F>();
+    if (!f)
+        throw std::runtime_error("an expected window did not open");
+    return *f;
+}
+
+// The index row whose guide button opens a page with distances and asks nothing: toxic by
+// inhalation, not water-reactive, no polymerization warning. Pages forward until one shows.
+int pickToxicRow(frmPages& pages)
+{
+    for (int page = 0; page < 50; ++page) {
+        for (int i = 0; i < kPageRows; ++i) {
+            if (pages.lblReaction[i].Caption() == "RIT" && pages.lblDWRM[i].Caption().isEmpty() &&
+                !pages.cmdGuide[i].Caption().endsWith('P') && pages.cmdGuide[i].Visible())
+                return i;
+        }
+        pages.vscData.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        settle();
+    }
+    throw std::runtime_error("no toxic material without questions in the index");
+}
+
+// Opens the number index and a guide page from a toxic row: the page carries its distances row.
+frmGuidePage& openPageWithDistances()
+{
+    closeWindows();
+    welcome().cmdIDNumber.press();
+    settle();
+    frmPages& pages = loaded<frmPages>();
+    pages.cmdGuide[pickToxicRow(pages)].press();
+    settle();
+    frmGuidePage& page = loaded<frmGuidePage>();
+    if (!page.cmdIIPAD.Visible())
+        throw std::runtime_error("the guide page has no distances button");
+    return page;
+}
+
+// The history back to the rows of the generated database.
+void trimHistory()
+{
+    General::g_db.Execute(engine::Query("DELETE FROM Summary WHERE Key > ?", {kHistoryRows}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Floors: the same SQL straight on SQLite
+
+// The queries each action ran, stored by the action for its floor.
+std::map<std::string, std::vector<engine::Query>> g_floorQueries;
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(st, index);
+    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+               v.typeId() == QMetaType::Short || v.typeId() == QMetaType::Bool) {
+        sqlite3_bind_int64(st, index, v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_bind_double(st, index, v.toDouble());
+    } else {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text64(st, index, text.constData(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+}
+
+// Prepares, binds, steps and reads every value of every row; returns the number of rows.
+long long runRaw(sqlite3* db, const engine::Query& q)
+{
+    const QByteArray sql = engine::translateSql(q.sql).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("floor query: ") + sqlite3_errmsg(db));
+    for (int i = 0; i < q.params.size(); ++i)
+        bindValue(st, i + 1, q.params[i]);
+    long long rows = 0;
+    long long bytes = 0;
+    const int columns = sqlite3_column_count(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: bytes += sqlite3_column_int64(st, c) & 1; break;
+            case SQLITE_FLOAT: bytes += sqlite3_column_double(st, c) > 0; break;
+            case SQLITE_NULL: break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                bytes += sqlite3_column_bytes(st, c);
+            }
+        }
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(std::string("floor query: ") + sqlite3_errmsg(db));
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+void floorOf(benchmark::State& state, const std::string& action)
+{
+    const auto it = g_floorQueries.find(action);
+    if (it == g_floorQueries.end()) {
+        state.SkipWithError("the floor needs its action to run first");
+        return;
+    }
+    sqlite3* db = General::g_db.handle();
+    long long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const engine::Query& q : it->second)
+            rows += runRaw(db, q);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The start's floor: a new connection, the schema read, the tables checked.
+void startupFloor(benchmark::State& state)
+{
+    const QByteArray path = QDir(g_programDir).filePath("duvoz2iz.mdb").toUtf8();
+    const std::vector<engine::Query> queries = {
+        engine::Query("SELECT type, name, sql FROM sqlite_schema"), engine::Query("SELECT * FROM Green"),
+        engine::Query("SELECT * FROM Water"),        engine::Query("SELECT * FROM Yellow"),
+        engine::Query("SELECT * FROM Sentences"),    engine::Query("SELECT * FROM Guides_pages"),
+        engine::Query("SELECT * FROM Summary")};
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        engine::registerExtensions(db);
+        for (const engine::Query& q : queries)
+            runRaw(db, q);
+        sqlite3_close_v2(db);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The actions
+
+void startup(benchmark::State& state)
+{
+    closeWindows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        stopProgram();
+        state.ResumeTiming();
+        userAction([] { General::Main(); });
+    }
+    if (!rt::Forms::isLoaded<frmWelcome>() || !rt::testing::messages().empty())
+        state.SkipWithError("the start did not reach the welcome page silently");
+}
+
+// The welcome page button of an index view; the query the view runs is its floor.
+void openIndex(benchmark::State& state, const std::string& name, int which)
+{
+    closeWindows();
+    rt::CommandButton& button = which == 0   ? welcome().cmdIDNumber
+                                : which == 1 ? welcome().cmdMaterial
+                                             : welcome().cmdChemWeap;
+    for (auto _ : state) {
+        userAction([&] { button.press(); });
+    }
+    state.counters["rows"] = General::g_rsPages.RecordCount();
+    g_floorQueries[name] = {General::g_SQL_Pages};
+}
+
+// Paging the number index with its scroll bar: one row, one page, to the last page.
+void pageIndex(benchmark::State& state, const std::string& name, QAbstractSlider::SliderAction action)
+{
+    closeWindows();
+    welcome().cmdIDNumber.press();
+    settle();
+    frmPages& pages = loaded<frmPages>();
+    QScrollBar* bar = pages.vscData.bar();
+    const int start = bar->maximum() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->setValue(action == QAbstractSlider::SliderToMaximum ? 0 : start);
+        settle();
+        state.ResumeTiming();
+        userAction([&] { bar->triggerAction(action); });
+    }
+}
+
+// A search by name in one match mode (0 contains, 1 is, 2 begins with), or by guide.
+void search(benchmark::State& state, const std::string& name, int mode, const QString& text)
+{
+    closeWindows();
+    welcome().cmdIDNumber.press();
+    settle();
+    loaded<frmPages>().cmdFind.press();
+    settle();
+    frmFind& find = loaded<frmFind>();
+    find.cmdClear.press();
+    settle();
+    if (mode < 3) {
+        QTest::keyClicks(find.txtFindMat.edit(), text);
+        find.cboMatch.setListIndex(mode);
+    } else {
+        QTest::keyClicks(find.txtFindGuide.edit(), text);
+    }
+    settle();
+    for (auto _ : state) {
+        userAction([&] { find.cmdFindIt.press(); });
+    }
+    state.counters["rows"] = General::g_rsPages.RecordCount();
+    if (!rt::testing::messages().empty() || General::g_rsPages.RecordCount() == 0)
+        state.SkipWithError("the search found nothing or asked something");
+    g_floorQueries[name] = {General::g_SQL_Pages};
+}
+
+// A guide page from the guide chooser: the page's sentences read, its labels built and laid out.
+void openGuideFromChooser(benchmark::State& state, const std::string& name)
+{
+    closeWindows();
+    welcome().cmdGuide.press();
+    settle();
+    frmGuide& chooser = loaded<frmGuide>();
+    const int button = 17;  // guide 128
+    for (auto _ : state) {
+        userAction([&] { chooser.cmdGuide[button].press(); });
+    }
+    state.counters["labels"] = loaded<frmGuidePage>().lastLabelIndex + 1;
+    g_floorQueries[name] = {General::g_SQL_GuidePage};
+}
+
+// A guide page from an index row: the page, its material line and distances button, and the
+// history row written.
+void openGuideFromIndex(benchmark::State& state, const std::string& name)
+{
+    closeWindows();
+    welcome().cmdIDNumber.press();
+    settle();
+    frmPages& pages = loaded<frmPages>();
+    const int row = pickToxicRow(pages);
+    const QString id = pages.lblID[row].Caption();
+    const QString material = pages.txtMaterial[row].Text();
+    for (auto _ : state) {
+        userAction([&] { pages.cmdGuide[row].press(); });
+    }
+    trimHistory();
+    if (!loaded<frmGuidePage>().cmdIIPAD.Visible())
+        state.SkipWithError("the page has no distances button");
+    g_floorQueries[name] = {General::g_SQL_GuidePage,
+                            engine::Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (?, ?, ?, ?)",
+                                          {id, material, QString("0"), QString("1")})};
+}
+
+void floorWithHistoryWrite(benchmark::State& state, const std::string& action)
+{
+    floorOf(state, action);
+    trimHistory();
+}
+
+// The distances box of a guide page opened for a toxic material.
+void openDistancesBox(benchmark::State& state, const std::string& name)
+{
+    frmGuidePage& page = openPageWithDistances();
+    for (auto _ : state) {
+        userAction([&] { page.cmdIIPAD.press(); });
+    }
+    loaded<frmGreenBox>();
+    trimHistory();
+    g_floorQueries[name] = {page.cmdIIPAD_query};
+}
+
+// The distances table from the welcome page.
+void openDistancesTable(benchmark::State& state, const std::string& name)
+{
+    closeWindows();
+    for (auto _ : state) {
+        userAction([&] { welcome().cmdDistances.press(); });
+    }
+    state.counters["rows"] = General::g_rsGreen.RecordCount();
+    g_floorQueries[name] = {General::g_SQL_Green};
+}
+
+void pageDistancesTable(benchmark::State& state, const std::string& name, QAbstractSlider::SliderAction action)
+{
+    closeWindows();
+    welcome().cmdDistances.press();
+    settle();
+    frmGreen& table = loaded<frmGreen>();
+    QScrollBar* bar = table.vscData.bar();
+    const int start = bar->maximum() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->setValue(start);
+        settle();
+        state.ResumeTiming();
+        userAction([&] { bar->triggerAction(action); });
+    }
+}
+
+// The history of 1,000 rows from the welcome page.
+void openHistory(benchmark::State& state, const std::string& name)
+{
+    closeWindows();
+    trimHistory();
+    for (auto _ : state) {
+        userAction([&] { welcome().cmdSummary.press(); });
+    }
+    state.counters["rows"] = General::g_rsSummary.RecordCount();
+    if (!rt::Forms::isLoaded<frmSummary>())
+        state.SkipWithError("the history did not open");
+    g_floorQueries[name] = {General::g_SQL_Summary};
+}
+
+void pageHistory(benchmark::State& state, const std::string& name)
+{
+    closeWindows();
+    trimHistory();
+    welcome().cmdSummary.press();
+    settle();
+    frmSummary& history = loaded<frmSummary>();
+    QScrollBar* bar = history.vscData.bar();
+    const int start = bar->maximum() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->setValue(start);
+        settle();
+        state.ResumeTiming();
+        userAction([&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); });
+    }
+}
+
+// Printing a guide page with its distances page: on the recording surface or to a PDF file.
+void printGuide(benchmark::State& state, const std::string& name, bool pdf)
+{
+    frmGuidePage& page = openPageWithDistances();
+    const QString pdfPath = QDir(g_programDir).filePath("guia.pdf");
+    size_t pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shared_ptr<rt::RecordingPrinter> recorder;
+        if (pdf)
+            rt::testing::printerPdfNext(pdfPath);
+        else
+            recorder = rt::testing::printerRecordNext();
+        state.ResumeTiming();
+        userAction([&] { page.cmdPrint.press(); });
+        if (recorder)
+            pages = recorder->pages().size();
+    }
+    trimHistory();
+    if (!rt::testing::messages().empty())
+        state.SkipWithError("printing reported a failure");
+    if (!pdf)
+        state.counters["pages"] = double(pages);
+    g_floorQueries[name] = {page.cmdIIPAD_query};
+}
+
+// The water-reactive list from the welcome page.
+void openWaterList(benchmark::State& state, const std::string& name)
+{
+    closeWindows();
+    for (auto _ : state) {
+        userAction([&] { welcome().cmdWater.press(); });
+    }
+    state.counters["rows"] = General::g_rsWater.RecordCount();
+    g_floorQueries[name] = {General::g_SQL_Water};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration and the closing table
+
+struct Measured {
+    std::string name;
+    std::string unit;
+    double action = -1;
+    double floor = -1;
+};
+std::vector<Measured> g_table;
+
+Measured& rowOf(const std::string& name)
+{
+    for (Measured& m : g_table)
+        if (m.name == name)
+            return m;
+    g_table.push_back({name});
+    return g_table.back();
+}
+
+const char* const kFloorSuffix = " [floor]";
+
+// The console report, and at the end the table of actions, floors and ratios.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = run.benchmark_name();
+            const size_t slash = name.rfind("/real_time");
+            if (slash != std::string::npos)
+                name.erase(slash);
+            const bool isFloor = name.size() > strlen(kFloorSuffix) &&
+                                 name.compare(name.size() - strlen(kFloorSuffix), std::string::npos, kFloorSuffix) == 0;
+            if (isFloor)
+                name.erase(name.size() - strlen(kFloorSuffix));
+            const double ms = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+            (isFloor ? rowOf(name).floor : rowOf(name).action) = ms;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::FILE* out = stdout;
+        std::fprintf(out, "\nFirst start (QApplication to welcome page shown): %.1f ms\n\n", g_coldStartMs);
+        std::fprintf(out, "%-34s %12s %12s %10s\n", "action", "action ms", "floor ms", "ratio");
+        for (const Measured& m : g_table) {
+            if (m.floor > 0 && m.action >= 0)
+                std::fprintf(out, "%-34s %12.3f %12.4f %10.0f\n", m.name.c_str(), m.action, m.floor, m.action / m.floor);
+            else
+                std::fprintf(out, "%-34s %12.3f %12s %10s\n", m.name.c_str(), m.action, "-", "-");
+        }
+        std::fflush(out);
+    }
+};
+
+void add(const std::string& name, std::function<void(benchmark::State&)> action,
+         std::function<void(benchmark::State&)> floor)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [action](benchmark::State& s) {
+        try {
+            action(s);
+        } catch (const std::exception& e) {
+            s.SkipWithError(e.what());
+        } catch (const rt::ProgramEnded&) {
+            s.SkipWithError("the program ended");
+        }
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (!floor)
+        return;
+    benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), [floor](benchmark::State& s) {
+        try {
+            floor(s);
+        } catch (const std::exception& e) {
+            s.SkipWithError(e.what());
+        }
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void registerAll()
+{
+    auto withFloor = [](const std::string& name, auto action) {
+        add(name, [=](benchmark::State& s) { action(s, name); }, [=](benchmark::State& s) { floorOf(s, name); });
+    };
+    // Paging moves in the rows read when the list opened and runs no SQL: it has no floor.
+    auto noFloor = [](const std::string& name, auto action) {
+        add(name, [=](benchmark::State& s) { action(s, name); }, nullptr);
+    };
+    using SA = QAbstractSlider;
+
+    withFloor("index/number/open", [](auto& s, auto& n) { openIndex(s, n, 0); });
+    withFloor("index/name/open", [](auto& s, auto& n) { openIndex(s, n, 1); });
+    withFloor("index/chemical/open", [](auto& s, auto& n) { openIndex(s, n, 2); });
+    noFloor("index/number/one row", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderSingleStepAdd); });
+    noFloor("index/number/one page", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderPageStepAdd); });
+    noFloor("index/number/last page", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderToMaximum); });
+
+    withFloor("search/name contains", [](auto& s, auto& n) { search(s, n, 0, "sodio"); });
+    withFloor("search/name is", [](auto& s, auto& n) { search(s, n, 1, "Cloruro de sodio"); });
+    withFloor("search/name begins with", [](auto& s, auto& n) { search(s, n, 2, "Nitrato"); });
+    withFloor("search/guide", [](auto& s, auto& n) { search(s, n, 3, "128"); });
+
+    withFloor("guide page/from chooser", openGuideFromChooser);
+    add("guide page/from index row", [](auto& s) { openGuideFromIndex(s, "guide page/from index row"); },
+        [](auto& s) { floorWithHistoryWrite(s, "guide page/from index row"); });
+    withFloor("guide page/distances box", openDistancesBox);
+
+    withFloor("distances table/open", openDistancesTable);
+    noFloor("distances table/one row", [](auto& s, auto& n) { pageDistancesTable(s, n, SA::SliderSingleStepAdd); });
+    noFloor("distances table/one page", [](auto& s, auto& n) { pageDistancesTable(s, n, SA::SliderPageStepAdd); });
+
+    withFloor("history/open 1000 rows", openHistory);
+    noFloor("history/one page", pageHistory);
+
+    withFloor("print/recording surface", [](auto& s, auto& n) { printGuide(s, n, false); });
+    withFloor("print/PDF file", [](auto& s, auto& n) { printGuide(s, n, true); });
+
+    // The two windows still changing most are measured last.
+    withFloor("water list/open", openWaterList);
+    add("start-up/to welcome page", startup, startupFloor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 1;
+    const QString config = QDir(scratch.path()).filePath("config");
+    const QString runtime = QDir(scratch.path()).filePath("run");
+    QDir().mkpath(config);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    g_programDir = QDir(scratch.path()).filePath("program");
+    QDir().mkpath(g_programDir);
+
+    // The database beside the program, where the first start looks for it.
+    std::fprintf(stderr, "Building the full-size database...\n");
+    databuilder::buildFullSizeDatabase(QDir(g_programDir).filePath("duvoz2iz.mdb").toStdString(), 1);
+
+    // The first start, timed once: from the application object to the welcome page on screen.
+    QElapsedTimer cold;
+    cold.start();
+    rt::prepareEnvironment();
+    QApplication app(argc, argv);
+    rt::initialize(app, /*testMode=*/true);
+    rt::App::setPath(g_programDir);
+    rt::testing::reset();
+    rt::testing::clearSettings();
+    General::resetForTest();
+    try {
+        startProgram();
+    } catch (const rt::ProgramEnded&) {
+        std::fprintf(stderr, "The program ended at its start.\n");
+        return 1;
+    }
+    g_coldStartMs = double(cold.nsecsElapsed()) / 1e6;
+
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    stopProgram();
+    return 0;
+}
