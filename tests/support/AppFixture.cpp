@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "DatabaseBuilder.h"
+#include "SampleDatabase.h"
 #include "frame/General.h"
 #include "runtime/Form.h"
 
@@ -16,7 +17,7 @@ void buildSampleDatabase(const QString& path)
     static QTemporaryDir cacheDir;
     if (cached.isEmpty()) {
         cached = QDir(cacheDir.path()).filePath("sample.mdb");
-        databuilder::buildDatabase(std::string(VELMORA_SOURCE_DIR) + "/data/sample", cached.toStdString());
+        databuilder::buildDatabase(sampleSourceDir(), cached.toStdString());
     }
     QFile::remove(path);
     if (!QFile::copy(cached, path))
@@ -60,19 +61,15 @@ engine::Database& AppFixture::openSampleDatabase()
 
 void AppFixture::exec(const QString& sql)
 {
-    sqlite3* db = nullptr;
-    if (General::g_db.isOpen()) {
-        db = General::g_db.handle();
-    } else {
-        ASSERT_EQ(sqlite3_open(databasePath().toUtf8().constData(), &db), SQLITE_OK);
-        engine::registerExtensions(db);
+    if (!General::g_db.isOpen()) {
+        EXPECT_NO_THROW(addRows(databasePath().toStdString(), sql.toStdString())) << sql.toStdString();
+        return;
     }
+    // On the open shared database, so that its result sets see the rows.
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(General::g_db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
     EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.toStdString();
     sqlite3_free(err);
-    if (!General::g_db.isOpen())
-        sqlite3_close(db);
 }
 
 void AppFixture::processEvents()
