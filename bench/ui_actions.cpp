@@ -258,13 +258,22 @@ void startup(benchmark::State& state)
 }
 
 // The welcome page button of an index view; the query the view runs is its floor.
-void openIndex(benchmark::State& state, const std::string& name, int which)
+// Opening an index view. The engine reuses the rows of a query while nothing was written since;
+// with `afterWrite` a history row is written (untimed) before each opening, so that every
+// opening runs its query, as the first one after the start does.
+void openIndex(benchmark::State& state, const std::string& name, int which, bool afterWrite = false)
 {
     closeWindows();
     rt::CommandButton& button = which == 0   ? welcome().cmdIDNumber
                                 : which == 1 ? welcome().cmdMaterial
                                              : welcome().cmdChemWeap;
     for (auto _ : state) {
+        if (afterWrite) {
+            state.PauseTiming();
+            General::g_db.Execute(engine::Query(
+                "UPDATE Summary SET Bold = Bold WHERE Key = (SELECT min(Key) FROM Summary)"));
+            state.ResumeTiming();
+        }
         userAction([&] { button.press(); });
     }
     state.counters["rows"] = General::g_rsPages.RecordCount();
@@ -564,6 +573,7 @@ void registerAll()
 
     withFloor("index/number/open", [](auto& s, auto& n) { openIndex(s, n, 0); });
     withFloor("index/name/open", [](auto& s, auto& n) { openIndex(s, n, 1); });
+    withFloor("index/number/open after a write", [](auto& s, auto& n) { openIndex(s, n, 0, true); });
     withFloor("index/chemical/open", [](auto& s, auto& n) { openIndex(s, n, 2); });
     noFloor("index/number/one row", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderSingleStepAdd); });
     noFloor("index/number/one page", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderPageStepAdd); });

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <sqlite3.h>
 
+#include <tuple>
+
 namespace engine {
 namespace err = base::err;
 
@@ -122,9 +124,84 @@ bool hasSoundHeader(const QString& path) {
 // ---------------------------------------------------------------------------------------------
 // Database
 
+// The rows of a query as last read. A guidebook changes only through its history table, so a
+// list opened again while nothing was written since (on this connection or another) gets the rows
+// already read instead of running the query again.
+struct ResultSnapshot {
+    QStringList names;
+    QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
+    QVector<QVariant> values;      // row after row, names.size() values each
+    qsizetype rows = 0;
+};
+
+class ResultCache {
+public:
+    explicit ResultCache(std::shared_ptr<sqlite3> db) : db_(std::move(db)) {
+        sqlite3_prepare_v2(db_.get(),
+                           "SELECT data_version, schema_version FROM pragma_data_version(), pragma_schema_version()",
+                           -1, &versions_, nullptr);
+    }
+    ~ResultCache() { sqlite3_finalize(versions_); }
+    ResultCache(const ResultCache&) = delete;
+    ResultCache& operator=(const ResultCache&) = delete;
+
+    std::shared_ptr<const ResultSnapshot> find(const Query& q) {
+        forgetIfChanged();
+        for (const Entry& e : entries_)
+            if (sameQuery(e.query, q)) return e.snapshot;
+        return nullptr;
+    }
+    void store(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot) {
+        forgetIfChanged();
+        if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+        entries_.push_back({q, std::move(snapshot)});
+    }
+
+private:
+    static constexpr size_t kEntries = 8;
+    // The same text and the same values of the same kinds (a value is bound by its kind).
+    static bool sameQuery(const Query& a, const Query& b) {
+        if (a.sql != b.sql || a.params.size() != b.params.size()) return false;
+        for (qsizetype i = 0; i < a.params.size(); ++i)
+            if (a.params[i].metaType() != b.params[i].metaType() || a.params[i] != b.params[i]) return false;
+        return true;
+    }
+    struct Entry {
+        Query query;
+        std::shared_ptr<const ResultSnapshot> snapshot;
+    };
+    // Rows changed through this connection count in total_changes; changes committed through
+    // another connection move the data version; a table or index created, altered or dropped
+    // moves the schema version. Without a way to tell, nothing is reused.
+    using State = std::tuple<sqlite3_int64, sqlite3_int64, sqlite3_int64>;
+    State state() {
+        bool known = false;
+        sqlite3_int64 data = 0, schema = 0;
+        if (versions_ && sqlite3_step(versions_) == SQLITE_ROW) {
+            data = sqlite3_column_int64(versions_, 0);
+            schema = sqlite3_column_int64(versions_, 1);
+            known = true;
+        }
+        if (versions_) sqlite3_reset(versions_);
+        if (!known) return {-1, -1, ++unknown_};
+        return {sqlite3_total_changes64(db_.get()), data, schema};
+    }
+    void forgetIfChanged() {
+        const auto now = state();
+        if (now != seen_) entries_.clear();
+        seen_ = now;
+    }
+    std::shared_ptr<sqlite3> db_;
+    sqlite3_stmt* versions_ = nullptr;
+    sqlite3_int64 unknown_ = 0;
+    State seen_{-1, -1, -1};
+    std::vector<Entry> entries_;
+};
+
 struct Database::Handle {
     std::shared_ptr<sqlite3> db;
     QString path;
+    std::shared_ptr<ResultCache> cache;
 };
 
 Database Database::open(const QString& path) {
@@ -164,7 +241,8 @@ Database Database::open(const QString& path) {
     }
 
     Database d;
-    d.h = std::make_shared<Handle>(Handle{std::move(db), path});
+    auto cache = std::make_shared<ResultCache>(db);
+    d.h = std::make_shared<Handle>(Handle{std::move(db), path, std::move(cache)});
     return d;
 }
 
@@ -182,6 +260,7 @@ sqlite3* Database::handle() const { return h ? h->db.get() : nullptr; }
 
 struct Recordset::Data {
     std::shared_ptr<sqlite3> db;
+    std::shared_ptr<ResultCache> cache;
     Query query;
     QStringList names;
     QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
@@ -195,6 +274,25 @@ struct Recordset::Data {
 
     // Runs the query and replaces the rows; the current record becomes the first row.
     void read() {
+        if (auto known = cache->find(query)) {
+            take(*known);
+            return;
+        }
+        auto fresh = std::make_shared<ResultSnapshot>(runQuery());
+        cache->store(query, fresh);
+        take(*fresh);
+    }
+
+    void take(const ResultSnapshot& r) {
+        // The row values are shared, not copied: nothing changes them once read.
+        names = r.names;
+        columnOf = r.columnOf;
+        values = r.values;
+        rows = r.rows;
+        pos = rows > 0 ? 0 : -1;
+    }
+
+    ResultSnapshot runQuery() const {
         Statement st = prepare(db.get(), query);
         const int columns = sqlite3_column_count(st.get());
         QStringList newNames;
@@ -218,11 +316,7 @@ struct Recordset::Data {
             ++newRows;
         }
         if (step != SQLITE_DONE) failFromSqlite(db.get(), step);
-        names = std::move(newNames);
-        columnOf = std::move(newColumnOf);
-        values = std::move(newValues);
-        rows = newRows;
-        pos = rows > 0 ? 0 : -1;
+        return ResultSnapshot{std::move(newNames), std::move(newColumnOf), std::move(newValues), newRows};
     }
 
     const QVariant& field(const QString& name) const {
@@ -244,6 +338,7 @@ Recordset Database::OpenRecordset(const Query& q) const {
     if (!h) fail(err::DbObjectClosed, QStringLiteral("The database is not open."));
     auto data = std::make_shared<Recordset::Data>();
     data->db = h->db;
+    data->cache = h->cache;
     data->query = q;
     data->read();
     return Recordset(std::move(data));

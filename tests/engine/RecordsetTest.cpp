@@ -192,3 +192,39 @@ TEST_F(RecordsetTest, CopiesShareOneSetAndCloseEndsIt) {
     EXPECT_FALSE(unset.isOpen());
     EXPECT_EQ(errorNumber([&] { unset.RecordCount(); }), DbObjectClosed);
 }
+
+// A list opened again gets the rows as they are now: every write and every change of a table,
+// through this connection or another one, is seen.
+TEST_F(RecordsetTest, OpeningAgainSeesEveryWrite) {
+    db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1005', 'Amoníaco anhidro', 0, 1)"));
+    const engine::Query list("SELECT * FROM Summary ORDER BY Key");
+    EXPECT_EQ(db.OpenRecordset(list).RecordCount(), 1);
+    EXPECT_EQ(db.OpenRecordset(list).RecordCount(), 1);
+
+    db.Execute(engine::Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (?, ?, 0, 1)",
+                             {QString("1017"), QString("Cloro")}));
+    engine::Recordset rs = db.OpenRecordset(list);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Text("ID"), "1017");
+
+    // Another connection deletes a row; both a new set and a requery see it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file("test.mdb").toUtf8().constData(), &other), SQLITE_OK);
+    engine::registerExtensions(other);
+    ASSERT_EQ(sqlite3_exec(other, "DELETE FROM Summary WHERE ID = '1005'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(db.OpenRecordset(list).RecordCount(), 1);
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Text("ID"), "1017");
+
+    // The same text with other values is another query.
+    const QString byId = "SELECT * FROM Summary WHERE ID = ?";
+    EXPECT_EQ(db.OpenRecordset(engine::Query(byId, {QString("1017")})).RecordCount(), 1);
+    EXPECT_EQ(db.OpenRecordset(engine::Query(byId, {QString("1005")})).RecordCount(), 0);
+
+    // A table renamed on this connection: the list can no longer be read.
+    db.Execute(Query("ALTER TABLE Summary RENAME TO Old_summary"));
+    EXPECT_THROW(db.OpenRecordset(list), base::Error);
+}
