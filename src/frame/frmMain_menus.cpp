@@ -191,28 +191,23 @@ QLineEdit* frmMain::activeTextBox() const
     return qobject_cast<QLineEdit*>(f->window()->focusWidget());
 }
 
-void frmMain::mnuEditCopy_Click()
+// Copy puts the selected text of the focused text box on the clipboard; Cut also removes it.
+// Nothing selected: the clipboard stays as it was.
+void frmMain::copySelection(bool cut)
 {
-    rt::tryStep([this] {
+    rt::tryStep([this, cut] {
         QLineEdit* box = activeTextBox();
         if (!box || box->selectedText().isEmpty())
             return;
         rt::Clipboard::Clear();
         rt::Clipboard::SetText(box->selectedText());
+        if (cut)
+            box->insert(QString());
     });
 }
 
-void frmMain::mnuEditCut_Click()
-{
-    rt::tryStep([this] {
-        QLineEdit* box = activeTextBox();
-        if (!box || box->selectedText().isEmpty())
-            return;
-        rt::Clipboard::Clear();
-        rt::Clipboard::SetText(box->selectedText());
-        box->insert(QString());
-    });
-}
+void frmMain::mnuEditCopy_Click() { copySelection(false); }
+void frmMain::mnuEditCut_Click() { copySelection(true); }
 
 void frmMain::mnuEditPaste_Click()
 {
