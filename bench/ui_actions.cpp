@@ -258,20 +258,25 @@ void startup(benchmark::State& state)
 }
 
 // The welcome page button of an index view; the query the view runs is its floor.
-// Opening an index view. The engine reuses the rows of a query while nothing was written since;
-// with `afterWrite` a history row is written (untimed) before each opening, so that every
-// opening runs its query, as the first one after the start does.
-void openIndex(benchmark::State& state, const std::string& name, int which, bool afterWrite = false)
+// Opening an index view. The engine reuses the rows of a query while none of the tables it reads
+// was written. Before each opening (untimed), `before` can write a history row through the
+// program (Reuse kept: the index does not read the history) or change a row behind the engine's
+// back (every query runs again, as at the first opening after the start).
+enum class Before { Nothing, HistoryWrite, ForgetAll };
+void openIndex(benchmark::State& state, const std::string& name, int which, Before before = Before::Nothing)
 {
     closeWindows();
     rt::CommandButton& button = which == 0   ? welcome().cmdIDNumber
                                 : which == 1 ? welcome().cmdMaterial
                                              : welcome().cmdChemWeap;
     for (auto _ : state) {
-        if (afterWrite) {
+        if (before != Before::Nothing) {
             state.PauseTiming();
-            General::g_db.Execute(engine::Query(
-                "UPDATE Summary SET Bold = Bold WHERE Key = (SELECT min(Key) FROM Summary)"));
+            const char* touch = "UPDATE Summary SET Bold = Bold WHERE Key = (SELECT min(Key) FROM Summary)";
+            if (before == Before::HistoryWrite)
+                General::g_db.Execute(engine::Query(touch));
+            else
+                sqlite3_exec(General::g_db.handle(), touch, nullptr, nullptr, nullptr);
             state.ResumeTiming();
         }
         userAction([&] { button.press(); });
@@ -526,12 +531,12 @@ public:
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
         std::fprintf(out, "\nFirst start (QApplication to welcome page shown): %.1f ms\n\n", g_coldStartMs);
-        std::fprintf(out, "%-34s %12s %12s %10s\n", "action", "action ms", "floor ms", "ratio");
+        std::fprintf(out, "%-40s %12s %12s %10s\n", "action", "action ms", "floor ms", "ratio");
         for (const Measured& m : g_table) {
             if (m.floor > 0 && m.action >= 0)
-                std::fprintf(out, "%-34s %12.3f %12.4f %10.0f\n", m.name.c_str(), m.action, m.floor, m.action / m.floor);
+                std::fprintf(out, "%-40s %12.3f %12.4f %10.0f\n", m.name.c_str(), m.action, m.floor, m.action / m.floor);
             else
-                std::fprintf(out, "%-34s %12.3f %12s %10s\n", m.name.c_str(), m.action, "-", "-");
+                std::fprintf(out, "%-40s %12.3f %12s %10s\n", m.name.c_str(), m.action, "-", "-");
         }
         std::fflush(out);
     }
@@ -573,7 +578,9 @@ void registerAll()
 
     withFloor("index/number/open", [](auto& s, auto& n) { openIndex(s, n, 0); });
     withFloor("index/name/open", [](auto& s, auto& n) { openIndex(s, n, 1); });
-    withFloor("index/number/open after a write", [](auto& s, auto& n) { openIndex(s, n, 0, true); });
+    withFloor("index/number/open after a history write",
+              [](auto& s, auto& n) { openIndex(s, n, 0, Before::HistoryWrite); });
+    withFloor("index/number/open running its query", [](auto& s, auto& n) { openIndex(s, n, 0, Before::ForgetAll); });
     withFloor("index/chemical/open", [](auto& s, auto& n) { openIndex(s, n, 2); });
     noFloor("index/number/one row", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderSingleStepAdd); });
     noFloor("index/number/one page", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderPageStepAdd); });

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <sqlite3.h>
 
-#include <tuple>
 
 namespace engine {
 namespace err = base::err;
@@ -64,11 +64,32 @@ void bind(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& value) {
 }
 
 // The query compiled and its values bound. Only one statement is allowed.
-Statement prepare(sqlite3* db, const Query& q) {
+// The tables a statement reads and writes, as SQLite reports them while it prepares it.
+struct TableUse {
+    QSet<QString> read;
+    QSet<QString> written;
+};
+
+int noteTableUse(void* context, int action, const char* table, const char*, const char*, const char*) {
+    auto* use = static_cast<TableUse*>(context);
+    if (!table) return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ: use->read.insert(QString::fromUtf8(table).toCaseFolded()); break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE: use->written.insert(QString::fromUtf8(table).toCaseFolded()); break;
+    default: break;
+    }
+    return SQLITE_OK;
+}
+
+Statement prepare(sqlite3* db, const Query& q, TableUse* use = nullptr) {
     const QByteArray sql = translateSql(q.sql).toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
+    if (use) sqlite3_set_authorizer(db, &noteTableUse, use);
     const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, &tail);
+    if (use) sqlite3_set_authorizer(db, nullptr, nullptr);
     Statement st(raw, &sqlite3_finalize);
     if (rc != SQLITE_OK) failFromSqlite(db, rc);
     if (!st) fail(err::DbSyntaxError, QStringLiteral("The SQL text holds no statement."));
@@ -128,6 +149,7 @@ bool hasSoundHeader(const QString& path) {
 // list opened again while nothing was written since (on this connection or another) gets the rows
 // already read instead of running the query again.
 struct ResultSnapshot {
+    QSet<QString> tables;          // the tables the query reads (folded names)
     QStringList names;
     QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
     QVector<QVariant> values;      // row after row, names.size() values each
@@ -156,6 +178,13 @@ public:
         if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
         entries_.push_back({q, std::move(snapshot)});
     }
+    // Around a statement of the program's own that writes: the rows of the queries that read a
+    // table it wrote are forgotten, the others stay good.
+    void beforeWrite() { forgetIfChanged(); }
+    void afterWrite(const QSet<QString>& written) {
+        std::erase_if(entries_, [&](const Entry& e) { return e.snapshot->tables.intersects(written); });
+        accepted_ = sqlite3_total_changes64(db_.get());
+    }
 
 private:
     static constexpr size_t kEntries = 8;
@@ -170,11 +199,12 @@ private:
         Query query;
         std::shared_ptr<const ResultSnapshot> snapshot;
     };
-    // Rows changed through this connection count in total_changes; changes committed through
-    // another connection move the data version; a table or index created, altered or dropped
-    // moves the schema version. Without a way to tell, nothing is reused.
-    using State = std::tuple<sqlite3_int64, sqlite3_int64, sqlite3_int64>;
-    State state() {
+    // Changes committed through another connection move the data version; a table or index
+    // created, altered or dropped moves the schema version; rows changed through this connection
+    // other than by afterWrite's statements show in total_changes. Any of them, or no way to
+    // tell, forgets everything.
+    using Versions = std::pair<sqlite3_int64, sqlite3_int64>;
+    Versions versions() {
         bool known = false;
         sqlite3_int64 data = 0, schema = 0;
         if (versions_ && sqlite3_step(versions_) == SQLITE_ROW) {
@@ -183,18 +213,21 @@ private:
             known = true;
         }
         if (versions_) sqlite3_reset(versions_);
-        if (!known) return {-1, -1, ++unknown_};
-        return {sqlite3_total_changes64(db_.get()), data, schema};
+        if (!known) return {-1, --unknown_};
+        return {data, schema};
     }
     void forgetIfChanged() {
-        const auto now = state();
-        if (now != seen_) entries_.clear();
+        const Versions now = versions();
+        const sqlite3_int64 changes = sqlite3_total_changes64(db_.get());
+        if (now != seen_ || changes != accepted_) entries_.clear();
         seen_ = now;
+        accepted_ = changes;
     }
     std::shared_ptr<sqlite3> db_;
     sqlite3_stmt* versions_ = nullptr;
-    sqlite3_int64 unknown_ = 0;
-    State seen_{-1, -1, -1};
+    sqlite3_int64 unknown_ = -1;
+    Versions seen_{-1, -1};
+    sqlite3_int64 accepted_ = -1;
     std::vector<Entry> entries_;
 };
 
@@ -293,7 +326,8 @@ struct Recordset::Data {
     }
 
     ResultSnapshot runQuery() const {
-        Statement st = prepare(db.get(), query);
+        TableUse use;
+        Statement st = prepare(db.get(), query, &use);
         const int columns = sqlite3_column_count(st.get());
         QStringList newNames;
         QHash<QString, int> newColumnOf;
@@ -316,7 +350,8 @@ struct Recordset::Data {
             ++newRows;
         }
         if (step != SQLITE_DONE) failFromSqlite(db.get(), step);
-        return ResultSnapshot{std::move(newNames), std::move(newColumnOf), std::move(newValues), newRows};
+        return ResultSnapshot{std::move(use.read), std::move(newNames), std::move(newColumnOf), std::move(newValues),
+                              newRows};
     }
 
     const QVariant& field(const QString& name) const {
@@ -346,10 +381,13 @@ Recordset Database::OpenRecordset(const Query& q) const {
 
 void Database::Execute(const Query& q) const {
     if (!h) fail(err::DbObjectClosed, QStringLiteral("The database is not open."));
-    Statement st = prepare(h->db.get(), q);
+    h->cache->beforeWrite();
+    TableUse use;
+    Statement st = prepare(h->db.get(), q, &use);
     int step;
     while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {}
     if (step != SQLITE_DONE) failFromSqlite(h->db.get(), step);
+    h->cache->afterWrite(use.written);
 }
 
 int Recordset::RecordCount() const { return int(data().rows); }
