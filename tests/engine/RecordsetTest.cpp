@@ -224,6 +224,12 @@ TEST_F(RecordsetTest, OpeningAgainSeesEveryWrite) {
     EXPECT_EQ(db.OpenRecordset(engine::Query(byId, {QString("1017")})).RecordCount(), 1);
     EXPECT_EQ(db.OpenRecordset(engine::Query(byId, {QString("1005")})).RecordCount(), 0);
 
+    // A statement that writes a table the query reads: the query sees the new values.
+    const Query material("SELECT * FROM Yellow WHERE ID = '1001'");
+    EXPECT_EQ(db.OpenRecordset(material).Text("Name_of_material"), "Acetileno");
+    db.Execute(Query("UPDATE Yellow SET Name_of_material = ? WHERE ID = '1001'", {QString("Etino")}));
+    EXPECT_EQ(db.OpenRecordset(material).Text("Name_of_material"), "Etino");
+
     // A table renamed on this connection: the list can no longer be read.
     db.Execute(Query("ALTER TABLE Summary RENAME TO Old_summary"));
     EXPECT_THROW(db.OpenRecordset(list), base::Error);
