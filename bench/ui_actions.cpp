@@ -285,14 +285,10 @@ void openIndex(benchmark::State& state, const std::string& name, int which, Befo
     g_floorQueries[name] = {General::g_SQL_Pages};
 }
 
-// Paging the number index with its scroll bar: one row, one page, to the last page.
-void pageIndex(benchmark::State& state, const std::string& name, QAbstractSlider::SliderAction action)
+// One scroll bar action on an open list, timed; before each (untimed) the bar goes back to the
+// middle of the list, or to its top when the action goes to the last page.
+void pageList(benchmark::State& state, QScrollBar* bar, QAbstractSlider::SliderAction action)
 {
-    closeWindows();
-    welcome().cmdIDNumber.press();
-    settle();
-    frmPages& pages = loaded<frmPages>();
-    QScrollBar* bar = pages.vscData.bar();
     const int start = bar->maximum() / 2;
     for (auto _ : state) {
         state.PauseTiming();
@@ -301,6 +297,15 @@ void pageIndex(benchmark::State& state, const std::string& name, QAbstractSlider
         state.ResumeTiming();
         userAction([&] { bar->triggerAction(action); });
     }
+}
+
+// Paging the number index with its scroll bar: one row, one page, to the last page.
+void pageIndex(benchmark::State& state, const std::string& name, QAbstractSlider::SliderAction action)
+{
+    closeWindows();
+    welcome().cmdIDNumber.press();
+    settle();
+    pageList(state, loaded<frmPages>().vscData.bar(), action);
 }
 
 // A search by name in one match mode (0 contains, 1 is, 2 begins with), or by guide.
@@ -401,16 +406,7 @@ void pageDistancesTable(benchmark::State& state, const std::string& name, QAbstr
     closeWindows();
     welcome().cmdDistances.press();
     settle();
-    frmGreen& table = loaded<frmGreen>();
-    QScrollBar* bar = table.vscData.bar();
-    const int start = bar->maximum() / 2;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bar->setValue(start);
-        settle();
-        state.ResumeTiming();
-        userAction([&] { bar->triggerAction(action); });
-    }
+    pageList(state, loaded<frmGreen>().vscData.bar(), action);
 }
 
 // The history of 1,000 rows from the welcome page.
@@ -433,16 +429,7 @@ void pageHistory(benchmark::State& state, const std::string& name)
     trimHistory();
     welcome().cmdSummary.press();
     settle();
-    frmSummary& history = loaded<frmSummary>();
-    QScrollBar* bar = history.vscData.bar();
-    const int start = bar->maximum() / 2;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bar->setValue(start);
-        settle();
-        state.ResumeTiming();
-        userAction([&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); });
-    }
+    pageList(state, loaded<frmSummary>().vscData.bar(), QAbstractSlider::SliderPageStepAdd);
 }
 
 // Printing a guide page with its distances page: on the recording surface or to a PDF file.
