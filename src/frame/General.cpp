@@ -98,6 +98,17 @@ void Main()
     g_MainForm->Show();
 }
 
+void Start(const std::function<void()>& startUp)
+{
+    bool started = false;
+    rt::dispatch([&] {
+        startUp();
+        started = true;
+    });
+    if (!started)
+        rt::End();
+}
+
 void resetForTest()
 {
     g_MainForm = nullptr;

@@ -3,6 +3,7 @@
 // opener stored here when it loads.
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "engine/Database.h"
 #include "runtime/Runtime.h"
@@ -62,6 +63,10 @@ extern QString g_Find_guide;
 // ---- routines ----
 // The program's entry: splash, main window (which opens the database), welcome page.
 void Main();
+// Runs the start-up steps (Main by default) as the runtime runs an event handler: an error that
+// escapes them is reported to the user like an error in any handler, and then the program, which
+// cannot work half started, ends.
+void Start(const std::function<void()>& startUp = Main);
 // Gives the shared state its start values.
 void Initialize_globals();
 // The fatal-error report: "Error desconocido <errNum>#<code>. ..." and the program ends.

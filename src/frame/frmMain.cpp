@@ -1,7 +1,11 @@
 #include "frame/frmMain.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QScreen>
+#include <QStyle>
+#include <cmath>
 #include <QMenuBar>
 #include <QStringDecoder>
 
@@ -14,11 +18,35 @@ using namespace General;
 namespace {
 const QString kTitle = QStringLiteral("VELMORA TORVA");
 
-double settingOr(const QString& key, double fallback)
+// Window lengths beyond this many pixels are not a placement any screen can show.
+constexpr int kLargestPixels = 32767;
+
+// A stored placement value as a number; the default when it does not read as a finite number
+// that a window can have.
+double settingOr(const QString& key, double fallback, bool isSize)
 {
     bool ok = false;
     const double v = rt::GetSetting(rt::App::Title(), "Settings", key, QString::number(fallback)).trimmed().toDouble(&ok);
-    return ok ? v : fallback;
+    if (!ok || !std::isfinite(v) || std::abs(v) > kLargestPixels * rt::TwipsPerPixel)
+        return fallback;
+    if (isSize && (v <= 0 || rt::toPixels(v) < 1))
+        return fallback;
+    return v;
+}
+
+// Whether the title bar of a window at this placement lies on a screen, where the user can reach it.
+bool titleBarOnScreen(double left, double top, double width)
+{
+    const int titleHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect title(rt::toPixels(left), rt::toPixels(top), std::max(1, rt::toPixels(width)), titleHeight);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect avail = screen->availableGeometry();
+        const QRect shown = avail.intersected(title);
+        if (title.top() >= avail.top() && title.bottom() <= avail.bottom() &&
+            shown.width() >= std::min(title.width(), 100))
+            return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -31,9 +59,15 @@ frmMain::frmMain()
 // ---- start-up ----
 void frmMain::MDIForm_Load()
 {
-    // 1. The window's normal placement, as the user left it.
-    Move(settingOr("MainLeft", 1000), settingOr("MainTop", 1000), settingOr("MainWidth", 6500),
-         settingOr("MainHeight", 6500));
+    // 1. The window's normal placement, as the user left it; a value that cannot be used takes its
+    // default, and a window whose title bar would be off every screen goes to the default place.
+    double left = settingOr("MainLeft", 1000, false), top = settingOr("MainTop", 1000, false);
+    const double width = settingOr("MainWidth", 6500, true), height = settingOr("MainHeight", 6500, true);
+    if (!titleBarOnScreen(left, top, width)) {
+        left = 1000;
+        top = 1000;
+    }
+    Move(left, top, width, height);
     // 2-4.
     Initialize_globals();
     Insert_Text_Language();

@@ -9,6 +9,6 @@ int main(int argc, char** argv)
     rt::prepareEnvironment();
     QApplication app(argc, argv);
     rt::initialize(app, false);
-    General::Main();
+    General::Start();
     return app.exec();
 }

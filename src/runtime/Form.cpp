@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 namespace rt {
@@ -40,6 +42,89 @@ Registry& reg()
 {
     static Registry r;
     return r;
+}
+
+Form* formOf(const QWidget* w)
+{
+    for (Form* f : reg().order)
+        if (f->window() == w)
+            return f;
+    return nullptr;
+}
+
+constexpr Qt::WindowStates kMinOrMax = Qt::WindowMinimized | Qt::WindowMaximized;
+
+// The frame of a child window. Qt brings a child back from the maximized or minimized state at a
+// size it remembers, which for a window first shown maximized is no more than its title bar: the
+// runtime gives the window its own normal placement instead.
+class ChildFrame : public QMdiSubWindow {
+public:
+    explicit ChildFrame(Form* form) : form_(form) {}
+    QSize sizeHint() const override
+    {
+        return {std::max(1, toPixels(form_->normalWidth())), std::max(1, toPixels(form_->normalHeight()))};
+    }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowStateChange) {
+            QMdiSubWindow::changeEvent(e);
+            return;
+        }
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+        form_->holdPlacement(true);
+        QMdiSubWindow::changeEvent(e);
+        form_->holdPlacement(false);
+        if ((before & kMinOrMax) && !(windowState() & kMinOrMax))
+            form_->applyNormalPlacement();
+    }
+
+private:
+    Form* form_;
+};
+
+// Child windows share the maximized state, as in a classic multiple-document program: while a
+// child is maximized, the child that becomes active is maximized in its place (unless its fixed
+// border forbids it, when it stands in its normal state in front of the maximized one), and only
+// the active child stays maximized.
+void shareMaximized(QMdiArea* area, QMdiSubWindow* active)
+{
+    if (!active || !active->isVisible() || active->isMinimized())
+        return;
+    Form* f = formOf(active);
+    const QList<QMdiSubWindow*> all = area->subWindowList();
+    const bool othersMaximized = std::any_of(all.begin(), all.end(), [&](QMdiSubWindow* s) {
+        return s != active && s->isVisible() && s->isMaximized();
+    });
+    if (!othersMaximized)
+        return;
+    if (!active->isMaximized() && (!f || !f->canMaximize()))
+        return;
+    // The others go back to their normal state behind it (Qt raises a restored window).
+    for (QMdiSubWindow* s : all)
+        if (s != active && s->isVisible() && s->isMaximized())
+            s->showNormal();
+    if (!active->isMaximized())
+        active->showMaximized();
+    active->raise();
+}
+
+// After the maximized child closed, the child now in front takes the maximized state (the first
+// one from the front that may be maximized).
+void keepMaximizedAfterClose(QMdiArea* area)
+{
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        QMdiSubWindow* s = *it;
+        if (!s->isVisible() || s->isMinimized())
+            continue;
+        Form* f = formOf(s);
+        if (f && f->canMaximize()) {
+            s->showMaximized();
+            return;
+        }
+    }
 }
 
 // Window activation by the user (clicking another window) reaches the runtime here.
@@ -76,9 +161,12 @@ void ensureWatcher()
 
 void connectArea(QMdiArea* area)
 {
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* s) {
+    // The runtime, not Qt, decides which child is maximized when another becomes active.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [area](QMdiSubWindow* s) {
         if (!s)
             return;
+        shareMaximized(area, s);
         for (Form* f : reg().order)
             if (f->window() == s && f->isLoaded()) {
                 Forms::setActive(f);
@@ -99,7 +187,7 @@ Form::Form(FormKind kind) : kind_(kind)
     switch (kind) {
     case FormKind::MdiChild: {
         QMdiArea* area = Forms::mdiArea();
-        QMdiSubWindow* s = new QMdiSubWindow;
+        QMdiSubWindow* s = new ChildFrame(this);
         s->setWidget(client_);
         s->setAttribute(Qt::WA_DeleteOnClose, false);
         area->addSubWindow(s);
@@ -144,7 +232,7 @@ void Form::syncStoredGeometry()
 {
     // The user moved or sized the window in its normal state: the stored twips follow the pixels
     // (a value whose pixels did not change keeps its exact twips).
-    if (!outer_ || !outer_->isVisible() || outer_->isMaximized() || outer_->isMinimized())
+    if (placementHeld_ || !outer_ || !outer_->isVisible() || outer_->isMaximized() || outer_->isMinimized())
         return;
     const QRect g = outer_->isWindow() ? outer_->frameGeometry() : outer_->geometry();
     if (toPixels(width_) != g.width()) width_ = toTwips(g.width());
@@ -178,19 +266,85 @@ void Form::Move(double left, double top, double width, double height)
     height_ = height;
     if (!outer_)
         return;
-    int dw = 0, dh = 0;
-    if (outer_->isWindow() && outer_->isVisible()) {
-        dw = outer_->frameGeometry().width() - outer_->width();
-        dh = outer_->frameGeometry().height() - outer_->height();
+    const QRect r = normalPixels();
+    if (outer_->isWindow()) {
+        // A shown window's frame goes to Left/Top and has the outer size: its client area sits
+        // inside the frame.
+        int dw = 0, dh = 0, dx = 0, dy = 0;
+        if (outer_->isVisible()) {
+            dw = outer_->frameGeometry().width() - outer_->width();
+            dh = outer_->frameGeometry().height() - outer_->height();
+            dx = outer_->geometry().x() - outer_->frameGeometry().x();
+            dy = outer_->geometry().y() - outer_->frameGeometry().y();
+        }
+        outer_->setGeometry(r.x() + dx, r.y() + dy, std::max(1, r.width() - dw), std::max(1, r.height() - dh));
+        return;
     }
-    const int w = std::max(1, toPixels(width) - dw), h = std::max(1, toPixels(height) - dh);
-    // A shown window's frame goes to Left/Top: its client area sits inside the frame.
-    int dx = 0, dy = 0;
-    if (outer_->isWindow() && outer_->isVisible()) {
-        dx = outer_->geometry().x() - outer_->frameGeometry().x();
-        dy = outer_->geometry().y() - outer_->frameGeometry().y();
+    if (borderStyle_ == 1)
+        outer_->setFixedSize(r.size());
+    outer_->setGeometry(r);
+}
+
+QRect Form::normalPixels() const
+{
+    return {toPixels(left_), toPixels(top_), std::max(1, toPixels(width_)), std::max(1, toPixels(height_))};
+}
+
+void Form::applyNormalPlacement()
+{
+    if (!outer_ || placementHeld_)
+        return;
+    QMdiSubWindow* s = sub();
+    if (!s) {
+        Move(left_, top_, width_, height_);
+        return;
     }
-    outer_->setGeometry(toPixels(left) + dx, toPixels(top) + dy, w, h);
+    // A child window stands inside the main window's area, its title bar in view.
+    QRect r = normalPixels();
+    if (QMdiArea* a = s->mdiArea()) {
+        const QRect inside = a->viewport()->rect();
+        if (r.right() > inside.right())
+            r.moveRight(inside.right());
+        if (r.bottom() > inside.bottom())
+            r.moveBottom(inside.bottom());
+        if (r.left() < 0)
+            r.moveLeft(0);
+        if (r.top() < 0)
+            r.moveTop(0);
+    }
+    if (borderStyle_ == 1)
+        s->setFixedSize(r.size());
+    s->setGeometry(r);
+}
+
+void Form::setBorderStyle(int style)
+{
+    borderStyle_ = style;
+    QMdiSubWindow* s = sub();
+    if (!s)
+        return;
+    if (style == 1) {
+        // A title bar with the system menu and the close box only; the size is the code's.
+        s->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        s->setFixedSize(normalPixels().size());
+    } else {
+        s->setWindowFlags(Qt::SubWindow);
+        s->setMinimumSize(0, 0);
+        s->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void Form::setClientSize(double scaleWidth, double scaleHeight)
+{
+    if (!sub()) {
+        Move(Left(), Top(), scaleWidth, scaleHeight);
+        return;
+    }
+    // The frame of a child window: its borders and title bar around the inner area.
+    outer_->ensurePolished();
+    const QMargins m = outer_->contentsMargins();
+    Move(Left(), Top(), scaleWidth + toTwips(m.left() + m.right()), scaleHeight + toTwips(m.top() + m.bottom()));
 }
 
 double Form::ScaleWidth() const
@@ -250,10 +404,11 @@ void Form::setWindowState(int s)
     if (s == 1) {
         outer_->showMinimized();
     } else if (s == 2) {
-        outer_->showMaximized();
-    } else {
+        if (canMaximize())
+            outer_->showMaximized();
+    } else if (outer_->windowState() & kMinOrMax) {
         outer_->showNormal();
-        outer_->setGeometry(toPixels(left_), toPixels(top_), std::max(1, toPixels(width_)), std::max(1, toPixels(height_)));
+        applyNormalPlacement();
     }
 }
 
@@ -282,14 +437,23 @@ void Form::Show(int modal, Form* owner)
     if (modal == 1)
         outer_->setWindowModality(Qt::ApplicationModal);
     if (!outer_->isVisible()) {
-        if (state_ == 2) {
-            // Without a window manager a top-level window is maximized by hand.
-            if (outer_->isWindow())
-                if (QScreen* screen = outer_->screen())
-                    outer_->setGeometry(screen->availableGeometry());
-            outer_->showMaximized();
+        int state = state_;
+        if (QMdiSubWindow* s = sub()) {
+            // A child shown while another is maximized is maximized too; a fixed border never is.
+            const QList<QMdiSubWindow*> others = s->mdiArea() ? s->mdiArea()->subWindowList() : QList<QMdiSubWindow*>{};
+            if (state == 0 && std::any_of(others.begin(), others.end(), [&](QMdiSubWindow* o) {
+                    return o != s && o->isVisible() && o->isMaximized();
+                }))
+                state = 2;
+            if (state == 2 && !canMaximize())
+                state = 0;
+            if (state == 0)
+                applyNormalPlacement();
         }
-        else if (state_ == 1) outer_->showMinimized();
+        // The window opens where its normal placement says, in the state it is to have; the
+        // window manager keeps that placement for when the user restores the window.
+        if (state == 2) outer_->showMaximized();
+        else if (state == 1) outer_->showMinimized();
         else outer_->show();
     }
     SetFocus();
@@ -371,7 +535,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
         const Qt::WindowStates s = outer_->windowState();
         state_ = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
     }
-    if (watched == outer_ && (e->type() == QEvent::Move || e->type() == QEvent::WindowStateChange))
+    if (watched == outer_ && e->type() == QEvent::Move)
         syncStoredGeometry();
     return false;
 }
@@ -405,30 +569,89 @@ QMainWindow* MdiForm::mainWindow() const { return static_cast<QMainWindow*>(oute
 
 void MdiForm::Arrange(int how)
 {
-    switch (how) {
-    case 0: area_->cascadeSubWindows(); break;
-    case 1:
-    case 2: area_->tileSubWindows(); break;
-    case 3: {
-        // Minimized windows in a row along the bottom.
-        int x = 0;
-        for (QMdiSubWindow* s : area_->subWindowList())
-            if (s->isMinimized()) {
-                s->move(x, area_->viewport()->height() - s->height());
-                x += s->width();
+    const QRect inside = area_->viewport()->rect();
+    std::vector<QMdiSubWindow*> icons;          // minimized, in the order they were opened
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
+        if (s->isVisible() && s->isMinimized())
+            icons.push_back(s);
+
+    if (how == 3) {
+        // The icons in rows along the bottom, from the left.
+        int x = 0, bottom = inside.bottom() + 1;
+        for (QMdiSubWindow* s : icons) {
+            if (x > 0 && x + s->width() > inside.width()) {
+                x = 0;
+                bottom -= s->height();
             }
-        break;
+            s->move(x, bottom - s->height());
+            x += s->width();
+        }
+        return;
     }
-    default: break;
+
+    // The other windows, from the back to the front, in their normal state.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::StackingOrder))
+        if (s->isVisible() && !s->isMinimized())
+            windows.push_back(s);
+    if (windows.empty())
+        return;
+    for (QMdiSubWindow* s : windows)
+        if (s->isMaximized())
+            s->showNormal();
+    // A row of icons along the bottom stays uncovered.
+    QRect room = inside;
+    if (!icons.empty())
+        room.setBottom(room.bottom() - icons.front()->height());
+    const int n = static_cast<int>(windows.size());
+
+    if (how == 0) {
+        // Cascade: each window at its own size, one title bar lower and to the right of the one
+        // behind it, the active one in front; a window that would pass the bottom starts again at
+        // the top.
+        const int step = area_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
+                         area_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front());
+        int k = 0;
+        for (QMdiSubWindow* s : windows) {
+            Form* f = formOf(s);
+            QSize size = f ? QSize(std::max(1, toPixels(f->normalWidth())), std::max(1, toPixels(f->normalHeight())))
+                           : s->size();
+            if (k > 0 && k * step + room.height() / 3 > room.height())
+                k = 0;
+            const QPoint at(room.left() + k * step, room.top() + k * step);
+            if (!f || f->canMaximize())
+                size = size.boundedTo(QSize(room.right() + 1 - at.x(), room.bottom() + 1 - at.y()))
+                           .expandedTo(s->minimumSizeHint());
+            s->setGeometry(QRect(at, size));
+            s->raise();
+            ++k;
+        }
+        return;
+    }
+
+    // Tiles: the front window first, at the top (horizontal) or at the left (vertical).
+    std::reverse(windows.begin(), windows.end());
+    for (int i = 0; i < n; ++i) {
+        QRect r;
+        if (how == 1) {
+            const int top = room.top() + room.height() * i / n, bottom = room.top() + room.height() * (i + 1) / n;
+            r = QRect(room.left(), top, room.width(), bottom - top);
+        } else {
+            const int left = room.left() + room.width() * i / n, right = room.left() + room.width() * (i + 1) / n;
+            r = QRect(left, room.top(), right - left, room.height());
+        }
+        Form* f = formOf(windows[i]);
+        if (f && !f->canMaximize())
+            windows[i]->setFixedSize(r.size());     // a fixed border changes size only by the program
+        windows[i]->setGeometry(r);
     }
 }
 
 bool MdiForm::close()
 {
-    // Child windows first, newest first; any Cancel keeps everything as it is.
+    // Child windows first, the longest open first; any Cancel keeps everything as it is.
     std::vector<Form*> forms = Forms::loaded();
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        Form* f = *it;
+    for (Form* f : forms) {
         if (f == this || f->kind() != FormKind::MdiChild)
             continue;
         if (!Forms::Unload(*f))
@@ -456,10 +679,19 @@ bool MdiForm::eventFilter(QObject* watched, QEvent* e)
         dispatch([this] { close(); });
         return true;
     }
-    if (watched == outer_ && e->type() == QEvent::Resize && isLoaded()) {
-        dispatch([this] { Form_Resize(); });
+    if (watched != outer_)
         return false;
+    // The placement the user gives the window in its normal state is its stored placement.
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+        syncStoredGeometry();
+    if (e->type() == QEvent::WindowStateChange) {
+        // Back from maximized or minimized: exactly at the stored placement, frame included.
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+        if ((before & kMinOrMax) && !(outer_->windowState() & kMinOrMax))
+            applyNormalPlacement();
     }
+    if (e->type() == QEvent::Resize && isLoaded())
+        dispatch([this] { Form_Resize(); });
     return false;
 }
 
@@ -500,8 +732,12 @@ bool Forms::Unload(Form& f)
     forget(&f);
     if (QWidget* w = f.window()) {
         if (auto* s = qobject_cast<QMdiSubWindow*>(w)) {
-            if (QMdiArea* a = s->mdiArea())
+            const bool wasMaximized = s->isVisible() && s->isMaximized();
+            if (QMdiArea* a = s->mdiArea()) {
                 a->removeSubWindow(s);
+                if (wasMaximized)
+                    keepMaximizedAfterClose(a);
+            }
         }
         w->hide();
     }

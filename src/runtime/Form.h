@@ -57,7 +57,8 @@ public:
     void setWidth(double v) { Move(Left(), Top(), v, Height()); }
     void setHeight(double v) { Move(Left(), Top(), Width(), v); }
     void Move(double left, double top, double width, double height);
-    // The placement of the window in its normal state (also while maximized or minimized).
+    // The placement of the window in its normal state (also while maximized or minimized): what the
+    // window's code set, or where the user last moved and sized it while it was in that state.
     double normalLeft() const { return left_; }
     double normalTop() const { return top_; }
     double normalWidth() const { return width_; }
@@ -74,6 +75,14 @@ public:
     Color BackColor() const { return back_; }
     void setBackColor(Color c);
     bool Visible() const;
+    // 2 sizable (the default); 1 fixed single: the user can neither size nor maximize nor minimize
+    // the window, whose size changes only through its code.
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    // Gives the window the outer size that holds an inner (client) area of this size in twips.
+    void setClientSize(double scaleWidth, double scaleHeight);
+    // Whether the window may take the maximized state (a fixed border may not).
+    bool canMaximize() const { return borderStyle_ != 1; }
 
     // Shows the window; modal 1 with an owner: returns when the window is closed.
     void Show(int modal = 0, Form* owner = nullptr);
@@ -85,6 +94,11 @@ public:
     void runLoad();
     void markUnloaded();
     bool inResize() const { return inResize_; }
+    // A window coming back to its normal state takes its stored normal placement, kept inside the
+    // main window's area for a child window; while Qt works out the state change the passing
+    // geometries are not taken as the user's placement.
+    void holdPlacement(bool hold) { placementHeld_ = hold; }
+    void applyNormalPlacement();
 
 signals:
     void unloaded();
@@ -94,16 +108,19 @@ protected:
     QWidget* client_ = nullptr;
     QPointer<QWidget> outer_;
     QMdiSubWindow* sub() const;
+    void syncStoredGeometry();
 
 private:
-    void syncStoredGeometry();
     QRect currentPixels() const;
     bool showsStoredPlacement() const;
+    QRect normalPixels() const;
     FormKind kind_;
     bool loaded_ = false;
     bool inResize_ = false;
+    bool placementHeld_ = false;
     int pointer_ = 0;
     int state_ = 0;
+    int borderStyle_ = 2;
     Color back_ = vbButtonFace;
     QString caption_;                   // as set: the shown title may carry a maximized child's
     double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
@@ -117,9 +134,13 @@ public:
     ~MdiForm() override;
     QMainWindow* mainWindow() const;
     QMdiArea* mdiArea() const { return area_; }
-    // Child window arrangements: 0 cascade, 1 tile horizontally, 2 tile vertically, 3 arrange icons.
+    // Child window arrangements: 0 cascade, 1 tile horizontally (one above the other, each across
+    // the whole width), 2 tile vertically (side by side, each the whole height), 3 arrange the
+    // icons of the minimized ones in a row along the bottom.
     void Arrange(int how);
-    // Closes the main window: its child windows first; a Cancel anywhere stops the whole close.
+    // Closes the main window: its child windows first, the longest open first (so the page that
+    // stays open for the whole run answers before any other window closes); a Cancel anywhere
+    // stops the whole close and leaves every window as it was.
     bool close();
 
 protected:

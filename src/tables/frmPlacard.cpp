@@ -1,6 +1,7 @@
 #include "tables/frmPlacard.h"
 
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 
@@ -84,11 +85,9 @@ frmPlacard::frmPlacard() : rt::Form(rt::FormKind::MdiChild)
 {
     setCaption("Placards");
     setBackColor(rt::vbWindowBackground);
-    // Fixed single border, no minimize or maximize button, a fixed inner size.
-    window()->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    clientWidget()->setFixedSize(rt::toPixels(InnerWidth), rt::toPixels(InnerHeight));
-    window()->adjustSize();
+    // Fixed single border (no minimize or maximize button) around the design inner size.
+    setBorderStyle(1);
+    setClientSize(InnerWidth, InnerHeight);
 
     for (const ChartPicture& p : chartPictures) {
         rt::Image& img = p.index == 0 ? imgSmall[0] : imgSmall.Load(p.index);
@@ -102,6 +101,14 @@ frmPlacard::frmPlacard() : rt::Form(rt::FormKind::MdiChild)
 
     imgZoom.setVisible(false);
     imgZoom.setStretch(true);           // sized by takePicture, as the picture put into it
+    // The enlarged picture covers the chart under it: drawn on white, not see-through.
+    QWidget* zoom = imgZoom.widget();
+    zoom->setAttribute(Qt::WA_TranslucentBackground, false);
+    zoom->setAttribute(Qt::WA_NoSystemBackground, false);
+    QPalette white = zoom->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    zoom->setPalette(white);
+    zoom->setAutoFillBackground(true);
 
     const rt::FontSpec text{"MS Sans Serif", 9.75};
     const rt::FontSpec bold{"MS Sans Serif", 8.25, true};
