@@ -161,10 +161,15 @@ void frmMain::Insert_Text_Language()
         {"Summary", "Resumen"},
         {"Welcome", "Página de Bienvenida"},
     };
+    // A button's text is what the toolbar's overflow menu lists when the window is too narrow
+    // for every button: the tooltip's Spanish words, never the button's key.
     for (ToolButton& b : tbButtons)
         for (const auto& [key, tip] : tips)
-            if (b.key == QLatin1String(key))
+            if (b.key == QLatin1String(key)) {
+                b.action->setText(QString::fromUtf8(tip));
                 b.action->setToolTip(QString::fromUtf8(tip));
+            }
+    tbToolBar->setWindowTitle("Barra de herramientas");
 }
 
 void frmMain::busy(const std::function<void()>& command)

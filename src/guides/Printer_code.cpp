@@ -1,8 +1,7 @@
 #include "guides/Printer_code.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QLocale>
-#include <QTime>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +17,10 @@ short g_Print_headerBottom = 0;
 namespace {
 
 constexpr int kOverflow = 6;
+
+// Whether the page being printed has its footer already (a printout cut short closes its page
+// with the footer it lacks).
+bool g_pageHasFooter = false;
 
 // A number as a 16-bit integer: nearest, ties to even; out of range is an overflow.
 short toShort(double v)
@@ -43,8 +46,13 @@ void printWrapped(QString& text, bool roomTests)
 {
     rt::PrinterSurface& p = rt::Printer();
     auto printLine = [&](const QString& line) {
-        if (roomTests && !Room_on_page())
+        if (roomTests && !Room_on_page()) {
+            // A line that moves to the next page keeps its place across the page (a centred
+            // heading stays centred).
+            const double x = p.CurrentX();
             Start_new_page();
+            p.setCurrentX(x);
+        }
         p.Print(line);
     };
 
@@ -76,7 +84,48 @@ void printWrapped(QString& text, bool roomTests)
     printLine(text);
 }
 
+// A date or time format of the locale with every unquoted run of `letter` replaced.
+QString replaceField(const QString& format, QChar letter, const QString& replacement)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+        } else if (!quoted && c == letter) {
+            while (i + 1 < format.size() && format[i + 1] == letter)
+                ++i;
+            out += replacement;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+QString footerDateTime(const QLocale& locale, const QDateTime& when)
+{
+    // The long time (with seconds) without its time zone, which a printed page does not need.
+    QString time = replaceField(locale.timeFormat(QLocale::LongFormat), QLatin1Char('t'), QString());
+    time.replace(QStringLiteral("()"), QString());
+    time = time.simplified();
+    // The short date with its year in four digits.
+    const QString date = replaceField(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('y'), QStringLiteral("yyyy"));
+    return locale.toString(when.time(), time) + QLatin1Char(' ') + locale.toString(when.date(), date);
+}
+
+void finishPageAfterFailure()
+{
+    rt::PrinterSurface& p = rt::Printer();
+    if (!p.documentOpen() || g_pageHasFooter)
+        return;
+    p.setFontSize(12);
+    Print_page_footer();
+}
 
 void Draw_page_frame()
 {
@@ -94,10 +143,8 @@ void Print_footer_line()
     rt::PrinterSurface& p = rt::Printer();
     p.setFontBold(false);
 
-    const QLocale locale = QLocale::system();
     p.setCurrentX(0);
-    p.PrintKeepLine(locale.toString(QTime::currentTime(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                    locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    p.PrintKeepLine(footerDateTime(QLocale(), QDateTime::currentDateTime()));
 
     const QString pageText = QStringLiteral("Página ") + QString::number(g_Print_page);
     const short pageWidth = toShort(p.TextWidth(pageText));
@@ -117,6 +164,7 @@ void Print_page_footer()
     p.setCurrentY(p.ScaleHeight() - p.TextHeight("T") - 10);
     Draw_separator_line();
     Print_footer_line();
+    g_pageHasFooter = true;
 }
 
 void Draw_separator_line()
@@ -130,6 +178,7 @@ void Draw_separator_line()
 void Print_page_header()
 {
     rt::PrinterSurface& p = rt::Printer();
+    g_pageHasFooter = false;
     p.setCurrentX(0);
     p.setCurrentY(0);
     Print_guide_header();

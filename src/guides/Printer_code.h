@@ -4,6 +4,9 @@
 // Everything here draws on rt::Printer().
 #include <QString>
 
+class QDateTime;
+class QLocale;
+
 namespace Printer_code {
 
 // Number of the page being printed: 1 at the start of a printout, one more at every page break.
@@ -37,5 +40,12 @@ void Start_new_page();
 // Prints a text word-wrapped to the printable width, starting a new page whenever a line
 // would not fit; `text` ends holding the last printed piece.
 void Print_wrapped_text(QString& text);
+
+// The footer's time and date in a locale's formats: the long time (seconds included, no time
+// zone), one blank, the short date with a four-digit year.
+QString footerDateTime(const QLocale& locale, const QDateTime& when);
+// After a printout was cut short by anything but the printer: the page being printed gets the
+// footer and frame it still lacks, so every page that comes out is whole.
+void finishPageAfterFailure();
 
 }  // namespace Printer_code

@@ -1,7 +1,9 @@
 // Printing a guide page: the header, the sentences with their roles' emphasis, the footer and
 // frame of every page, and, for a page opened for a material with distances, a last page with
 // the isolation and protective action distances of its small and large spills.
+#include <QRegularExpression>
 #include <QStringList>
+#include <optional>
 
 #include "frame/General.h"
 #include "guides/Printer_code.h"
@@ -12,21 +14,22 @@ using namespace Printer_code;
 
 namespace {
 
-// One distance value as stored; a value missing from the database cannot be printed.
-QString distanceText(const engine::Recordset& rs, const QString& field)
+// The printout's name, "Guia" and the guide's number ("Guia 124"): the print job's name and the
+// PDF file's.
+QString printoutName(const QString& guideTitle)
 {
-    if (rs.IsNull(field))
-        throw base::Error(base::err::InvalidUseOfNull, "Invalid use of Null");
-    return rs.Text(field);
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    const QRegularExpressionMatch m = number.match(guideTitle);
+    return m.hasMatch() ? QStringLiteral("Guia ") + m.captured() : QStringLiteral("Guia");
 }
 
 }  // namespace
 
 void frmGuidePage::cmdPrint_Click()
 {
-    QString failure;
+    std::optional<base::Error> failure;
     try {
-        rt::ShowPrinter(rt::cdlPDHidePrintToFile | rt::cdlPDNoSelection);
+        rt::ShowPrinter(rt::cdlPDHidePrintToFile | rt::cdlPDNoSelection, printoutName(lblGuide.Caption()));
         setMousePointer(rt::vbHourglass);
         rt::PrinterSurface& printer = rt::Printer();
         printer.setFontName("Times New Roman");
@@ -34,23 +37,30 @@ void frmGuidePage::cmdPrint_Click()
         g_Print_page = 1;
         Print_guide_page();
     } catch (const base::Error& e) {
-        // A cancelled dialog ends the command without a word; anything else is a printout
-        // that did not come out whole.
+        // A cancelled dialog ends the command without a word.
         if (e.number() != base::err::DialogCancelled)
-            failure = QString::number(e.number());
-    } catch (const std::exception&) {
-        failure = QStringLiteral("0");
+            failure = e;
+    } catch (const std::exception& e) {
+        failure = base::Error(0, e.what());
     }
     setMousePointer(rt::vbDefault);
+    if (!failure)
+        return;
 
-    if (!failure.isEmpty()) {
-        // Whatever was printed so far is sent out, and the user learns that it is not complete.
+    // Whatever was printed so far is sent out, and the user learns that it is not complete.
+    if (failure->number() == rt::PrinterFault) {
         rt::tryStep([] { rt::Printer().EndDoc(); });
         rt::MsgBox(QStringLiteral("No se pudo completar la impresión de la página de la guía (error %1). "
                                   "Revise la impresora y vuelva a imprimirla.")
-                       .arg(failure),
+                       .arg(failure->number()),
                    48);
+        return;
     }
+    // Anything else is not the printer's doing: the page being printed still gets its footer.
+    rt::tryStep([] { finishPageAfterFailure(); });
+    rt::tryStep([] { rt::Printer().EndDoc(); });
+    rt::MsgBox(QStringLiteral("No se pudo completar la impresión de la página de la guía. ") + rt::errorReport(*failure),
+               48);
 }
 
 void frmGuidePage::Print_guide_page()
@@ -70,10 +80,11 @@ void frmGuidePage::Print_guide_page()
             Draw_separator_line();
             Skip_text_line();
         }
+        // The heading bar is centred as it prints: bold.
+        printer.setFontBold(tag != "0");
         printer.setCurrentX(0);
         if (tag == "3")
             printer.setCurrentX((printer.ScaleWidth() - printer.TextWidth(t)) / 2);
-        printer.setFontBold(tag != "0");
         Print_wrapped_text(t);
         if (tag == "3")
             Skip_text_line();
@@ -99,14 +110,18 @@ void frmGuidePage::print_IIPAD()
         engine::Recordset& rs;
         ~CloseOnExit() { rt::tryStep([this] { rs.Close(); }); }
     } closeOnExit{rs};
-    rs.MoveFirst();
+    // A material without a distances row, or a value missing from its row, prints empty cells,
+    // as the distances box shows them: the page holds what the database has.
+    const bool hasRow = rs.RecordCount() > 0;
+    if (hasRow)
+        rs.MoveFirst();
 
     Start_new_page();
     Skip_text_line();
 
     const QString title = QStringLiteral("Distancias de aislamiento inicial y acción protectora");
-    printer.setCurrentX((printer.ScaleWidth() - printer.TextWidth(title)) / 2);
     printer.setFontBold(true);
+    printer.setCurrentX((printer.ScaleWidth() - printer.TextWidth(title)) / 2);
     printer.Print(title);
 
     Skip_text_line();
@@ -118,7 +133,7 @@ void frmGuidePage::print_IIPAD()
         const QString prefix = small ? QStringLiteral("SP_") : QStringLiteral("LP_");
         QStringList v;
         for (const QString& s : suffixes)
-            v << distanceText(rs, prefix + s);
+            v << (hasRow ? rs.Text(prefix + s) : QString());
         Print_section_IIPAD(small, v[0], v[1], v[2], v[3], v[4], v[5]);
     }
 
@@ -134,8 +149,8 @@ void frmGuidePage::Print_section_IIPAD(bool is_small_spills, const QString& data
     Skip_text_line();
 
     const QString heading = is_small_spills ? QStringLiteral("DERRAMES PEQUEÑOS") : QStringLiteral("DERRAMES GRANDES");
-    printer.setCurrentX((printer.ScaleWidth() - printer.TextWidth(heading)) / 2);
     printer.setFontBold(true);
+    printer.setCurrentX((printer.ScaleWidth() - printer.TextWidth(heading)) / 2);
     printer.Print(heading);
     Skip_text_line();
 

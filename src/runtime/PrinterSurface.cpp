@@ -1,12 +1,17 @@
 #include "runtime/PrinterSurface.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPen>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -18,7 +23,6 @@ namespace rt {
 
 namespace {
 
-constexpr int kPrinterError = 482;          // the printer refused or lost the document
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kLineWidthTwips = 10.0;    // half a point: a thin black rule
@@ -44,7 +48,10 @@ struct BackendAnswer {
 struct PdfAnswer {
     QString path;
 };
-using DialogAnswer = std::variant<CancelAnswer, BackendAnswer, PdfAnswer>;
+struct RealDialogAnswer {
+    std::function<void(QPrintDialog&)> action;
+};
+using DialogAnswer = std::variant<CancelAnswer, BackendAnswer, PdfAnswer, RealDialogAnswer>;
 
 struct PrinterTestState {
     std::deque<DialogAnswer> answers;
@@ -176,9 +183,76 @@ PrinterSurface& Printer()
     return *p;
 }
 
-void ShowPrinter(int flags)
+QString defaultPdfPath(const QString& documentName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString name = documentName.isEmpty() ? App::Title() : documentName;
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+namespace {
+
+// The system's printer dialog without its print range: the printout always holds every page, and
+// the dialog would otherwise still offer pages and odd or even pages (handed to the print
+// server, which a PDF file never sees).
+class WholeDocumentPrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (visible)
+            if (QWidget* range = findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+                range->hide();
+    }
+};
+
+// The printer dialog as the user sees it. `script` (tests only) answers it while it is shown.
+// Returns the confirmed printer; Cancel raises error 32755.
+std::unique_ptr<QPrinter> runPrintDialog(int flags, const QString& documentName,
+                                         const std::function<void(QPrintDialog&)>& script)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!documentName.isEmpty())
+        printer->setDocName(documentName);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // Without a printer, a PDF file is what the user can print to: it comes preselected.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(defaultPdfPath(documentName));
+    }
+
+    WholeDocumentPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+    // The file choice of this dialog writes a PDF file: it stays whatever the print-to-file flags
+    // say (they concern a file in the printer's own language, which is never offered here).
+    options |= QAbstractPrintDialog::PrintToFile;
+    if (flags & cdlPDNoSelection)
+        options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintSelection);
+    // The printout always holds every page: a page range the program would not honour is not offered.
+    options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintPageRange |
+                                                         QAbstractPrintDialog::PrintCurrentPage);
+    dialog.setOptions(options);
+
+    if (script) {
+        QTimer::singleShot(0, &dialog, [&dialog, &script] {
+            script(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        throw Error(base::err::DialogCancelled, "Cancel was selected.");
+    return printer;
+}
+
+}  // namespace
+
+void ShowPrinter(int flags, const QString& documentName)
 {
     auto& current = currentPrinter();
+    std::function<void(QPrintDialog&)> script;
     if (isTestMode()) {
         pts().flags.push_back(flags);
         if (pts().answers.empty())
@@ -187,28 +261,18 @@ void ShowPrinter(int flags)
         pts().answers.pop_front();
         if (std::holds_alternative<CancelAnswer>(answer))
             throw Error(base::err::DialogCancelled, "Cancel was selected.");
-        if (auto* rec = std::get_if<BackendAnswer>(&answer))
+        if (auto* rec = std::get_if<BackendAnswer>(&answer)) {
             current = std::make_unique<PrinterSurface>(rec->backend);
-        else
-            current = std::make_unique<PrinterSurface>(
-                std::make_shared<QtPrinterBackend>(pdfPrinter(std::get<PdfAnswer>(answer).path)));
-        return;
+            return;
+        }
+        if (auto* pdf = std::get_if<PdfAnswer>(&answer)) {
+            current = std::make_unique<PrinterSurface>(std::make_shared<QtPrinterBackend>(pdfPrinter(pdf->path)));
+            return;
+        }
+        script = std::move(std::get<RealDialogAnswer>(answer).action);
     }
-
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
-    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
-    if (flags & (cdlPDHidePrintToFile | cdlPDDisablePrintToFile))
-        options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintToFile);
-    if (flags & cdlPDNoSelection)
-        options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintSelection);
-    // The printout always holds every page: a page range the program would not honour is not offered.
-    options &= ~QAbstractPrintDialog::PrintDialogOptions(QAbstractPrintDialog::PrintPageRange |
-                                                         QAbstractPrintDialog::PrintCurrentPage);
-    dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted)
-        throw Error(base::err::DialogCancelled, "Cancel was selected.");
-    current = std::make_unique<PrinterSurface>(std::make_shared<QtPrinterBackend>(std::move(printer)));
+    current = std::make_unique<PrinterSurface>(
+        std::make_shared<QtPrinterBackend>(runPrintDialog(flags, documentName, script)));
 }
 
 // ---- QPrinter ----
@@ -236,7 +300,7 @@ void QtPrinterBackend::beginDocument()
         painter_->end();
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get()))
-        throw Error(kPrinterError, "Printer error: the document could not be started.");
+        throw Error(PrinterFault, "Printer error: the document could not be started.");
     // The painter works in twips from the corner of the printable area.
     const double scale = printer_->resolution() / kTwipsPerInch;
     painter_->scale(scale, scale);
@@ -261,14 +325,14 @@ void QtPrinterBackend::drawLine(double x1, double y1, double x2, double y2)
 void QtPrinterBackend::newPage()
 {
     if (!printer_->newPage())
-        throw Error(kPrinterError, "Printer error: a new page could not be started.");
+        throw Error(PrinterFault, "Printer error: a new page could not be started.");
 }
 
 void QtPrinterBackend::endDocument()
 {
     const bool ended = painter_ && painter_->end();
     if (!ended || printer_->printerState() == QPrinter::Error)
-        throw Error(kPrinterError, "Printer error: the document could not be finished.");
+        throw Error(PrinterFault, "Printer error: the document could not be finished.");
 }
 
 // ---- recorder ----
@@ -277,7 +341,7 @@ void RecordingPrinter::maybeFail()
     if (failAfter_ < 0)
         return;
     if (failAfter_ == 0)
-        throw Error(kPrinterError, "Printer error.");
+        throw Error(PrinterFault, "Printer error.");
     --failAfter_;
 }
 
@@ -330,6 +394,11 @@ std::shared_ptr<RecordingPrinter> printerRecordNext(double width, double height)
 }
 
 void printerPdfNext(const QString& path) { pts().answers.push_back(PdfAnswer{path}); }
+
+void printerDialogNext(std::function<void(QPrintDialog&)> action)
+{
+    pts().answers.push_back(RealDialogAnswer{std::move(action)});
+}
 
 const std::vector<int>& printerDialogFlags() { return pts().flags; }
 

@@ -13,13 +13,18 @@
 // Printer() then returns; tests script the dialog through rt::testing.
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPainter;
+class QPrintDialog;
 class QPrinter;
 
 namespace rt {
+
+// The error number of a printer that refused or lost the document.
+inline constexpr int PrinterFault = 482;
 
 // The font of a printed text: as the program named it, and as it is drawn (one unit of the
 // drawing font's pixel size is one twip).
@@ -108,12 +113,21 @@ PrinterSurface& Printer();
 
 // Flags of the printer dialog.
 inline constexpr int cdlPDNoSelection = 0x4;          // no "selection" print range
+// These two concern a file in the printer's own language, which this platform's dialog never
+// offers; its file choice writes a PDF file, a printer of its own, and stays offered.
 inline constexpr int cdlPDDisablePrintToFile = 0x80000;
 inline constexpr int cdlPDHidePrintToFile = 0x100000;
 
-// Shows the printer dialog. Confirming makes the chosen printer the one Printer() returns, with
-// a fresh document; Cancel raises error 32755.
-void ShowPrinter(int flags);
+// Shows the printer dialog: the printers of the system and a PDF file, every page of the
+// document (no page range). documentName names the printout (the print queue's job, the PDF
+// file's name); with no printer at all, the PDF file is preselected, named after the document in
+// the user's documents folder. Confirming makes the chosen printer the one Printer() returns,
+// with a fresh document; Cancel raises error 32755.
+void ShowPrinter(int flags, const QString& documentName = QString());
+
+// The PDF file a printout goes to by default: documentName plus ".pdf" in the user's documents
+// folder (the home folder when there is none).
+QString defaultPdfPath(const QString& documentName);
 
 // ---- a real printer, or a PDF file, through QPrinter ----
 class QtPrinterBackend : public PrinterBackend {
@@ -189,6 +203,10 @@ void printerBackendNext(std::shared_ptr<PrinterBackend> backend);
 std::shared_ptr<RecordingPrinter> printerRecordNext(double width = 11520, double height = 15120);
 // Next printer dialog: confirmed, printing to a PDF file through QPrinter.
 void printerPdfNext(const QString& path);
+// Next printer dialog: the real dialog, built as for the user; `action` runs while it is shown
+// and answers it as a user would (choosing, typing, pressing its buttons). A dialog the action
+// leaves open is cancelled.
+void printerDialogNext(std::function<void(QPrintDialog&)> action);
 // Flags of the dialogs shown since the last reset, in order.
 const std::vector<int>& printerDialogFlags();
 void resetPrinter();

@@ -9,12 +9,14 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSvgRenderer>
+#include <QTranslator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,12 @@ void initialize(QApplication& app, bool testMode)
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
     QApplication::setFont(makeFont(FontSpec{}));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_icon.svg")));
+
+    // Qt's own dialogs and menus (the print and file dialogs, a text box's right-click menu) in
+    // Spanish. Without the translations installed they stay in English; the program still runs.
+    static QTranslator qtSpanish;
+    if (qtSpanish.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtSpanish);
 }
 
 bool isTestMode() { return g_testMode; }
@@ -317,6 +325,66 @@ void tryStep(const std::function<void()>& step)
     }
 }
 
+namespace {
+// The error numbers that the runtime and the database engine raise: the Spanish description the
+// user reads, and the runtime's own English wording of it (a detail that only repeats it is not
+// shown).
+struct ErrorText {
+    int number;
+    const char* spanish;
+    const char* english;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {5, "Llamada a procedimiento o argumento no válido", "Invalid procedure call or argument"},
+    {6, "Desbordamiento", "Overflow"},
+    {11, "División por cero", "Division by zero"},
+    {53, "No se encontró el archivo", "File not found"},
+    {75, "Error de acceso a la ruta o al archivo", "Path/File access error"},
+    {94, "Uso no válido de Null", "Invalid use of Null"},
+    {380, "Valor de propiedad no válido", "Invalid property value"},
+    {384, "No se puede mover ni cambiar el tamaño de una ventana minimizada o maximizada",
+     "A form can't be moved or sized while minimized or maximized"},
+    {482, "Error de la impresora", "Printer error."},
+    {3000, "Error del motor de base de datos", ""},
+    {3021, "No hay ningún registro activo", "No current record."},
+    {3024, "No se encontró el archivo de base de datos", ""},
+    {3027, "No se puede actualizar: la base de datos es de sólo lectura", ""},
+    {3044, "La ruta de acceso no es válida", ""},
+    {3061, "La consulta no recibió el número de valores que espera", ""},
+    {3075, "Error de sintaxis en la consulta", ""},
+    {3078, "El motor de base de datos no encuentra la tabla", ""},
+    {3159, "El marcador no es válido", "Not a valid bookmark."},
+    {3265, "No se encontró el elemento en esta colección", ""},
+    {3343, "Formato de base de datos no reconocido", ""},
+    {3420, "El objeto no es válido o ya no está definido", "Object invalid or no longer set."},
+    {32755, "Se seleccionó Cancelar", "Cancel was selected."},
+};
+const ErrorText* findErrorText(int number)
+{
+    for (const ErrorText& t : kErrorTexts)
+        if (t.number == number)
+            return &t;
+    return nullptr;
+}
+}  // namespace
+
+QString errorDescription(int number)
+{
+    if (const ErrorText* t = findErrorText(number))
+        return QString::fromUtf8(t->spanish);
+    return QStringLiteral("Error definido por la aplicación o por el objeto");
+}
+
+QString errorReport(const base::Error& e)
+{
+    QString report = QStringLiteral("Error %1: %2.").arg(e.number()).arg(errorDescription(e.number()));
+    const QString detail = QString::fromStdString(e.what()).trimmed();
+    const ErrorText* t = findErrorText(e.number());
+    if (!detail.isEmpty() && !(t && detail == QLatin1String(t->english)))
+        report += QStringLiteral(" (") + detail + QLatin1Char(')');
+    return report;
+}
+
 void dispatch(const std::function<void()>& handler)
 {
     try {
@@ -324,9 +392,11 @@ void dispatch(const std::function<void()>& handler)
     } catch (const ProgramEnded&) {
         // test mode only: End() was observed; the handler stops here.
     } catch (const base::Error& e) {
-        MsgBox(QString("Error %1: %2").arg(e.number()).arg(QString::fromStdString(e.what())), 16);
+        MsgBox(errorReport(e), 16);
     } catch (const std::exception& e) {
-        MsgBox(QString("Error: %1").arg(QString::fromStdString(e.what())), 16);
+        MsgBox(QStringLiteral("Error: falla interna del programa. (") + QString::fromStdString(e.what()) +
+                   QLatin1Char(')'),
+               16);
     }
 }
 

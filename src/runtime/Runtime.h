@@ -24,8 +24,9 @@ using base::Error;
 // ---- start ----
 // Environment the program needs before the QApplication exists (fixed font DPI).
 void prepareEnvironment();
-// Called once the QApplication exists. testMode: message boxes and dialogs take scripted answers,
-// End() throws ProgramEnded instead of stopping the process.
+// Called once the QApplication exists: loads Qt's own Spanish texts (dialogs, context menus),
+// whatever the user's locale, since the whole program speaks Spanish. testMode: message boxes and
+// dialogs take scripted answers, End() throws ProgramEnded instead of stopping the process.
 void initialize(QApplication& app, bool testMode);
 bool isTestMode();
 
@@ -116,6 +117,12 @@ void tryStep(const std::function<void()>& step);
 // Runs an event handler called by Qt: End() and untrapped errors stop here (an untrapped error is
 // reported to the user), never unwinding through Qt.
 void dispatch(const std::function<void()>& handler);
+// The Spanish description of an error number ("Valor de propiedad no válido").
+QString errorDescription(int number);
+// How an error is told to the user: "Error <n>: <Spanish description>.", followed, in
+// parentheses, by the English detail of the part that raised it when that tells more than the
+// number does (the database engine's message, a file's path).
+QString errorReport(const base::Error& e);
 
 // ---- ending the program ----
 // Thrown by End() in test mode; deliberately not a std::exception so that error traps never

@@ -3,16 +3,25 @@
 // the recording printer; one test prints to a PDF file and reads it back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cmath>
 #include <vector>
 
 #include "frame/General.h"
 #include "guides/Printer_code.h"
 #include "guides/frmGuidePage.h"
+#include "lookup/frmPages.h"
 #include "runtime/Form.h"
 #include "runtime/PrinterSurface.h"
 #include "support/AppFixture.h"
@@ -104,7 +113,8 @@ void expectFootersAndFrames(const rt::RecordingPrinter& rec)
         const PageParts parts = split(page, h);
         ASSERT_EQ(parts.footer.size(), 3u) << texts(parts.footer).join(" | ").toStdString();
         EXPECT_EQ(parts.footer[0].x, 0);
-        EXPECT_TRUE(QRegularExpression("\\d.*\\d \\d.*\\d").match(parts.footer[0].text).hasMatch())
+        // The time with its seconds, then the date with its four-digit year.
+        EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d .*\\d{4}").match(parts.footer[0].text).hasMatch())
             << parts.footer[0].text.toStdString();
         EXPECT_EQ(parts.footer[1].text, "VELMORA TORVA");
         EXPECT_NEAR(parts.footer[1].x + ruler.width("VELMORA TORVA") / 2, w / 2, 0.01);
@@ -254,9 +264,9 @@ TEST_F(PrintingTest, MaterialPageRepeatsItsHeaderAndEndsWithTheDistancesPage)
         EXPECT_EQ(last.body[i].bold, bold[i]) << expected[i].toStdString();
 
     Ruler ruler;
-    for (int i : {0, 1, 9}) {   // the title and the two spill headings are centred
+    for (int i : {0, 1, 9}) {   // the title and the two spill headings are centred as printed: bold
         const PrintedText& t = last.body[i];
-        EXPECT_NEAR(t.x + ruler.width(t.text, true) / 2, rec->printableWidth() / 2, 400) << t.text.toStdString();
+        EXPECT_NEAR(t.x + ruler.width(t.text, true) / 2, rec->printableWidth() / 2, 0.01) << t.text.toStdString();
     }
     for (int i : {4, 7, 12, 15}) {   // "DIA: " and "NOCHE: " keep the line open for their text
         EXPECT_EQ(last.body[i + 1].y, last.body[i].y);
@@ -291,7 +301,7 @@ TEST_F(PrintingTest, EachRolePrintsWithItsEmphasisRulesAndSpacing)
     ASSERT_GE(p.lines.size(), 3u);
     EXPECT_TRUE(sameLine(p.lines[1], 0, plain.y + line, w, plain.y + line));
     EXPECT_NEAR(bar.y, p.lines[1].y1 + 10 + line, 0.01);        // a rule and an empty line before
-    EXPECT_NEAR(bar.x, (w - ruler.width("BARRA", false)) / 2, 0.01);  // centred
+    EXPECT_NEAR(bar.x, (w - ruler.width("BARRA", true)) / 2, 0.01);  // centred as printed: bold
     EXPECT_TRUE(sameLine(p.lines[2], 0, bar.y + 2 * boldLine, w, bar.y + 2 * boldLine));  // an empty line after
     EXPECT_NEAR(sub.y, p.lines[2].y1 + 10 + boldLine, 0.01);
     EXPECT_EQ(sub.x, 0);
@@ -434,6 +444,79 @@ TEST_F(PrintingTest, TextCarriedOverAPageBreakKeepsItsWeight)
     EXPECT_GT(continued, 0) << "no sentence ran over a page break";
 }
 
+TEST_F(PrintingTest, HeadingBarsAreCentredAsTheyPrintOnEveryPageAlsoAfterABreak)
+{
+    // Heading bars after plain and bold sentences of different lengths, on short pages, so that
+    // some bars open a page and some move to the next page between their rule and their text.
+    std::vector<Row> rows = {{5, "GUIA 905"}, {2, "PRUEBA"}};
+    for (int i = 1; i <= 24; ++i) {
+        rows.push_back({i % 2 ? 0 : 1, QString("Frase %1 antes de la barra.").arg(i)});
+        for (int k = 0; k < i % 4; ++k)
+            rows.push_back({0, QString("Relleno %1.%2").arg(i).arg(k)});
+        rows.push_back({3, QString("BARRA NUMERO %1 DE LA PRUEBA").arg(i)});
+    }
+    addGuide(905, rows);
+    frmGuidePage& page = open("905");
+    auto rec = print(page, 9000, 5200);
+
+    Ruler ruler;
+    const double w = rec->printableWidth();
+    int bars = 0, barsOpeningAPage = 0;
+    for (const PrintedPage& p : rec->pages()) {
+        const PageParts parts = split(p, rec->printableHeight());
+        for (size_t i = 0; i < parts.body.size(); ++i) {
+            const PrintedText& t = parts.body[i];
+            if (!t.text.startsWith("BARRA"))
+                continue;
+            ++bars;
+            barsOpeningAPage += i == 0;
+            EXPECT_TRUE(t.bold);
+            EXPECT_NEAR(t.x, (w - ruler.width(t.text, true)) / 2, 0.01) << t.text.toStdString();
+        }
+    }
+    EXPECT_EQ(bars, 24);
+    EXPECT_GT(barsOpeningAPage, 0) << "no heading bar came after a page break";
+    expectFootersAndFrames(*rec);
+}
+
+// ---- the footer's date and time ----
+
+TEST(FooterDateTime, LongTimeWithSecondsAndDateWithFourDigitYearInTheLocalesFormats)
+{
+    const QDateTime when(QDate(2026, 12, 4), QTime(7, 5, 9));
+    const struct {
+        const char* locale;
+        QString text;
+    } cases[] = {
+        {"es_ES", "7:05:09 4/12/2026"},
+        {"es_MX", "07:05:09 04/12/2026"},
+        {"en_US", "7:05:09 AM 12/4/2026"},
+        {"de_DE", "07:05:09 04.12.2026"},
+        {"sv_SE", "07:05:09 2026-12-04"},     // four digits already
+        {"zh_CN", "07:05:09 2026/12/4"},      // the time zone stood in front
+        {"fr_CA", "07 h 05 min 09 s 2026-12-04"},  // quoted words stay
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Printer_code::footerDateTime(QLocale(c.locale), when), c.text) << c.locale;
+}
+
+TEST_F(PrintingTest, FooterOfASpanishDesktopReadsTheTimeWithSecondsAndTheWholeYear)
+{
+    QLocale::setDefault(QLocale("es_ES"));
+    frmGuidePage& page = open("111");
+    auto rec = print(page);
+    QLocale::setDefault(QLocale::c());
+
+    ASSERT_FALSE(rec->pages().empty());
+    const PageParts parts = split(rec->pages()[0], rec->printableHeight());
+    ASSERT_FALSE(parts.footer.empty());
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d \\d{1,2}/\\d{1,2}/" + year + "$")
+                    .match(parts.footer[0].text)
+                    .hasMatch())
+        << parts.footer[0].text.toStdString();
+}
+
 // ---- pointer, cancel and failures ----
 
 // A recorder that notes the guide page's pointer while it draws.
@@ -473,49 +556,164 @@ TEST_F(PrintingTest, CancelledDialogPrintsNothingAndSaysNothing)
     EXPECT_FALSE(rt::Printer().documentOpen());
 }
 
-TEST_F(PrintingTest, FailureIsReportedAndWhatWasPrintedIsSentOut)
+TEST_F(PrintingTest, PrinterFailureIsReportedAndWhatWasPrintedIsSentOut)
 {
-    exec("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (1005, 'Sin distancias ', NULL)");
-    struct Case {
-        const char* name;
-        QString rowName;     // the Green row the distances button names
-        int failAfter;       // printer operations before the printer fails (-1: never)
-        int error;
+    frmGuidePage& page = open("125", kAmmoniaLine);
+    giveDistances(page, 1005, "Amoníaco anhidro ", " ");
+    auto rec = rt::testing::printerRecordNext();
+    rec->failAfter(40);
+    page.cmdPrint.press();
+
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    const auto& m = rt::testing::messages()[0];
+    EXPECT_EQ(m.text, "No se pudo completar la impresión de la página de la guía (error 482). "
+                      "Revise la impresora y vuelva a imprimirla.");
+    EXPECT_EQ(m.style, 48);
+    EXPECT_EQ(m.title, "VELMORA TORVA");
+    EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+    EXPECT_FALSE(rt::Printer().documentOpen());
+    for (const PrintedPage& p : rec->pages())
+        for (const PrintedText& t : p.texts)
+            EXPECT_FALSE(t.text.startsWith("Primero AISLAR"));
+}
+
+// The index window shows the distances button on a material's marks alone, so the distances
+// row it names may be missing, or have values missing: the printout holds what the database has.
+TEST_F(PrintingTest, DistancesPagePrintsWhatTheDatabaseHasWithEmptyCellsForWhatIsMissing)
+{
+    exec("INSERT INTO Yellow (ID, Name_of_material, Guide_Number, Yellow_Key, Blue_Key, PIH) "
+         "VALUES ('0004', 'Gas de prueba sin distancias', 125, -1, -1, 1);"
+         "INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters, SP_Isolate_feets, SP_Protect_Day_km, "
+         "SP_Protect_Day_miles, SP_Protect_Night_km, SP_Protect_Night_miles, LP_Isolate_meters, LP_Isolate_feets, "
+         "LP_Protect_Day_km, LP_Protect_Day_miles, LP_Protect_Night_km, LP_Protect_Night_miles) "
+         "VALUES (1005, 'Valores incompletos ', NULL, '100', '0.1', NULL, '0.2', '0.1', '150', NULL, '0.8', '0.5', "
+         "NULL, '1.2')");
+    const QString protect = " PROTEJA a las Personas en la Dirección del Viento: ";
+    const struct {
+        const char* what;
+        bool throughTheIndex;   // opened from the index window's row (else: the row named directly)
+        QStringList small, large;
+    } cases[] = {
+        {"no distances row", true,
+         {"Primero AISLAR a la Redonda:  metros,  pies", protect + " kilómetros,  millas", protect + " kilómetros,  millas"},
+         {"Primero AISLAR a la Redonda:  metros,  pies", protect + " kilómetros,  millas", protect + " kilómetros,  millas"}},
+        {"missing values", false,
+         {"Primero AISLAR a la Redonda:  metros, 100 pies", protect + "0.1 kilómetros,  millas",
+          protect + "0.2 kilómetros, 0.1 millas"},
+         {"Primero AISLAR a la Redonda: 150 metros,  pies", protect + "0.8 kilómetros, 0.5 millas",
+          protect + " kilómetros, 1.2 millas"}},
     };
-    const Case cases[] = {
-        {"printer fails", "Amoníaco anhidro ", 40, 482},
-        {"no distances row", "No existe ", -1, 3021},
-        {"missing distance value", "Sin distancias ", -1, 94},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         rt::testing::reset();
         rt::testing::resetPrinter();
-        frmGuidePage& page = open("125", kAmmoniaLine);
-        giveDistances(page, 1005, c.rowName, " ");
-        auto rec = rt::testing::printerRecordNext();
-        rec->failAfter(c.failAfter);
-        page.cmdPrint.press();
+        frmGuidePage* page = nullptr;
+        if (c.throughTheIndex) {
+            General::Open_index(0, false, false);
+            processEvents();
+            frmPages* index = rt::Forms::find<frmPages>();
+            ASSERT_NE(index, nullptr);
+            index->cmdGuide[0].press();
+            processEvents();
+            page = rt::Forms::find<frmGuidePage>();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->cmdIIPAD.Visible());
+            ASSERT_EQ(page->lblNameProduct.Caption(), "Gas de prueba sin distancias, Número de identificación 0004");
+        } else {
+            page = &open("125", kAmmoniaLine);
+            giveDistances(*page, 1005, "Valores incompletos ", " ");
+        }
+        auto rec = print(*page);
 
-        ASSERT_EQ(rt::testing::messages().size(), 1u);
-        const auto& m = rt::testing::messages()[0];
-        EXPECT_EQ(m.text, QString("No se pudo completar la impresión de la página de la guía (error %1). "
-                                  "Revise la impresora y vuelva a imprimirla.").arg(c.error));
-        EXPECT_EQ(m.style, 48);
-        EXPECT_EQ(m.title, "VELMORA TORVA");
-        EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+        EXPECT_TRUE(rt::testing::messages().empty());
+        EXPECT_TRUE(rec->ended());
         EXPECT_FALSE(rt::Printer().documentOpen());
-        for (const PrintedPage& p : rec->pages())
-            for (const PrintedText& t : p.texts)
-                EXPECT_FALSE(t.text.startsWith("Primero AISLAR"));
-        if (c.failAfter < 0)
-            EXPECT_TRUE(rec->ended());   // the text pages already printed go out
+        EXPECT_EQ(page->MousePointer(), rt::vbDefault);
+        expectFootersAndFrames(*rec);
+        const PageParts last = split(rec->pages().back(), rec->printableHeight());
+        const QStringList body = texts(last.body);
+        ASSERT_EQ(body.size(), 17);
+        EXPECT_EQ(body[0], kDistancesTitle);
+        EXPECT_EQ((QStringList{body[2], body[5], body[8]}), c.small);
+        EXPECT_EQ((QStringList{body[10], body[13], body[16]}), c.large);
     }
+}
+
+TEST_F(PrintingTest, AFailureNotThePrintersFinishesThePageAndDoesNotBlameThePrinter)
+{
+    // A distances query that the database cannot run: the text pages come out whole, each with
+    // its footer, and the message names the error instead of the printer.
+    frmGuidePage& page = open("125", kAmmoniaLine);
+    page.cmdIIPAD_query = engine::Query("SELECT * FROM Distancias_perdidas WHERE ID = ?", {1005});
+    page.cmdIIPAD.setVisible(true);
+    auto rec = print(page);
+
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    const auto& m = rt::testing::messages()[0];
+    EXPECT_TRUE(m.text.startsWith("No se pudo completar la impresión de la página de la guía. Error 3078: "
+                                  "El motor de base de datos no encuentra la tabla. ("))
+        << m.text.toStdString();
+    EXPECT_FALSE(m.text.contains("impresora"));
+    EXPECT_EQ(m.style, 48);
+    EXPECT_TRUE(rec->ended());
+    EXPECT_FALSE(rt::Printer().documentOpen());
+    EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+    ASSERT_GE(rec->pages().size(), 2u);
+    expectFootersAndFrames(*rec);
 }
 
 // ---- end to end ----
 
-TEST_F(PrintingTest, GuidePageWithDistancesPrintsToAPdfFile)
+// A user's documents folder, as a Spanish desktop names it, in a home folder of the test's own.
+class PdfPrintingTest : public PrintingTest {
+protected:
+    void SetUp() override
+    {
+        PrintingTest::SetUp();
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            GTEST_SKIP() << "this machine has printers: the dialog preselects one of them";
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toUtf8());
+        documents_ = QDir(home_.path()).filePath("Documentos");
+        QDir().mkpath(documents_);
+        userDirs_ = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("user-dirs.dirs");
+        QDir().mkpath(QFileInfo(userDirs_).path());
+        QFile f(userDirs_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+    }
+    void TearDown() override
+    {
+        if (!userDirs_.isEmpty())
+            QFile::remove(userDirs_);
+        if (!oldHome_.isNull())
+            qputenv("HOME", oldHome_);
+        PrintingTest::TearDown();
+    }
+
+    // The dialog's widgets, found as a user finds them: by what they show.
+    static QAbstractButton* buttonNamed(QPrintDialog& d, const QString& text)
+    {
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->text().remove('&') == text)
+                return b;
+        return nullptr;
+    }
+
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+    QString documents_;
+    QString userDirs_;
+};
+
+// What the user saw in the printer dialog.
+struct DialogSeen {
+    QString title, printerChoice, fileName;
+    QStringList buttons;
+    bool pageRangeShown = true, selectionShown = true;
+};
+
+TEST_F(PdfPrintingTest, WithoutAPrinterTheDialogOffersTheDocumentsFolderAndWritesThePdf)
 {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
@@ -523,10 +721,38 @@ TEST_F(PrintingTest, GuidePageWithDistancesPrintsToAPdfFile)
 
     frmGuidePage& page = open("125", kAmmoniaLine);
     giveDistances(page, 1005, "Amoníaco anhidro ", " ");
-    const QString pdf = QDir(programDir.path()).filePath("guia125.pdf");
-    rt::testing::printerPdfNext(pdf);
+    DialogSeen seen;
+    rt::testing::printerDialogNext([&](QPrintDialog& d) {
+        seen.title = d.windowTitle();
+        if (auto* printers = d.findChild<QComboBox*>("printers"))
+            seen.printerChoice = printers->currentText();
+        if (auto* file = d.findChild<QLineEdit*>("filename"))
+            seen.fileName = file->text();
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->isVisible() && !b->text().isEmpty())
+                seen.buttons << b->text().remove('&');
+        // The options the user can open: copies, but neither a page range nor a selection.
+        if (QAbstractButton* options = buttonNamed(d, "Opciones >>"))
+            options->click();
+        seen.pageRangeShown = false;
+        seen.selectionShown = false;
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+            seen.pageRangeShown |= b->isVisible() && b->objectName() == "printRange";
+            seen.selectionShown |= b->isVisible() && b->objectName() == "printSelection";
+        }
+        if (QAbstractButton* print = buttonNamed(d, "Imprimir"))
+            print->click();
+    });
     page.cmdPrint.press();
-    ASSERT_TRUE(rt::testing::messages().empty());
+
+    const QString pdf = QDir(documents_).filePath("Guia 125.pdf");
+    EXPECT_EQ(seen.printerChoice, "Imprimir a archivo (PDF)");
+    EXPECT_EQ(seen.fileName, pdf);
+    EXPECT_TRUE(seen.buttons.contains("Imprimir")) << seen.buttons.join(", ").toStdString();
+    EXPECT_TRUE(seen.buttons.contains("Cancelar"));
+    EXPECT_FALSE(seen.pageRangeShown);
+    EXPECT_FALSE(seen.selectionShown);
+    ASSERT_TRUE(rt::testing::messages().empty()) << rt::testing::messages()[0].text.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
 
     QProcess run;
@@ -553,6 +779,28 @@ TEST_F(PrintingTest, GuidePageWithDistancesPrintsToAPdfFile)
     EXPECT_TRUE(last.contains("NOCHE:"));
     EXPECT_TRUE(last.contains("2.0 kilómetros, 1.2 millas"));
     EXPECT_TRUE(pages[0].contains("RIESGOS POTENCIALES"));
+}
+
+TEST_F(PdfPrintingTest, CancelInTheDialogWritesNothingAndSaysNothing)
+{
+    frmGuidePage& page = open("125");
+    rt::testing::printerDialogNext([](QPrintDialog& d) {
+        if (QAbstractButton* cancel = buttonNamed(d, "Cancelar"))
+            cancel->click();
+    });
+    page.cmdPrint.press();
+    EXPECT_TRUE(rt::testing::messages().empty());
+    EXPECT_FALSE(rt::Printer().documentOpen());
+    EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+    EXPECT_TRUE(QDir(documents_).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PdfPrintingTest, WithoutADocumentsFolderThePdfGoesToTheHomeFolder)
+{
+    QDir(documents_).removeRecursively();
+    EXPECT_EQ(rt::defaultPdfPath("Guia 124"), QDir(home_.path()).filePath("Guia 124.pdf"));
+    QDir().mkpath(documents_);
+    EXPECT_EQ(rt::defaultPdfPath("Guia 124"), QDir(documents_).filePath("Guia 124.pdf"));
 }
 
 }  // namespace
