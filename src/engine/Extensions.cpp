@@ -247,7 +247,7 @@ QString translateSql(const QString& sql) {
             }
         }
     }
-    return out;
+    return innerJoinsWhereRequired(out);
 }
 
 }  // namespace engine
