@@ -82,3 +82,6 @@ CREATE TABLE Summary (
     High_green INTEGER,
     Bold       INTEGER
 );
+-- The history list finds each material's history rows by number and name; without this index
+-- SQLite builds a temporary one every time the list is read.
+CREATE INDEX Summary_by_material ON Summary (ID, Name);

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 
 namespace engine {
 namespace err = base::err;
@@ -145,9 +147,10 @@ bool hasSoundHeader(const QString& path) {
 // ---------------------------------------------------------------------------------------------
 // Database
 
-// The rows of a query as last read. A guidebook changes only through its history table, so a
-// list opened again while nothing was written since (on this connection or another) gets the rows
-// already read instead of running the query again.
+// The rows of a query as last read. The program writes only the history table; the guidebook's
+// own tables are only read. So a list opened again while nothing it reads was written since (on
+// this connection or another) gets the rows already read instead of running the query again, for
+// the whole session.
 struct ResultSnapshot {
     QSet<QString> tables;          // the tables the query reads (folded names)
     QStringList names;
@@ -169,25 +172,41 @@ public:
 
     std::shared_ptr<const ResultSnapshot> find(const Query& q) {
         forgetIfChanged();
-        for (const Entry& e : entries_)
-            if (sameQuery(e.query, q)) return e.snapshot;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (!sameQuery(it->query, q)) continue;
+            // the most recently used stay last, the first to go when the memory runs short
+            std::rotate(it, it + 1, entries_.end());
+            return entries_.back().snapshot;
+        }
         return nullptr;
     }
     void store(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot) {
         forgetIfChanged();
-        if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+        keptValues_ += snapshot->values.size();
         entries_.push_back({q, std::move(snapshot)});
+        while (keptValues_ > kMaxValues && entries_.size() > 1) {
+            keptValues_ -= entries_.front().snapshot->values.size();
+            entries_.erase(entries_.begin());
+        }
     }
     // Around a statement of the program's own that writes: the rows of the queries that read a
     // table it wrote are forgotten, the others stay good.
     void beforeWrite() { forgetIfChanged(); }
     void afterWrite(const QSet<QString>& written) {
         std::erase_if(entries_, [&](const Entry& e) { return e.snapshot->tables.intersects(written); });
+        recount();
         accepted_ = sqlite3_total_changes64(db_.get());
     }
 
 private:
-    static constexpr size_t kEntries = 8;
+    // Every list of a full-size guidebook (its three indexes, the distances table, the water
+    // list, a full history, every guide page) holds about 150,000 values; searches come on top.
+    // Beyond this many values the least recently used results are let go (about 50 MB).
+    static constexpr qsizetype kMaxValues = 500'000;
+    void recount() {
+        keptValues_ = 0;
+        for (const Entry& e : entries_) keptValues_ += e.snapshot->values.size();
+    }
     // The same text and the same values of the same kinds (a value is bound by its kind).
     static bool sameQuery(const Query& a, const Query& b) {
         if (a.sql != b.sql || a.params.size() != b.params.size()) return false;
@@ -219,7 +238,10 @@ private:
     void forgetIfChanged() {
         const Versions now = versions();
         const sqlite3_int64 changes = sqlite3_total_changes64(db_.get());
-        if (now != seen_ || changes != accepted_) entries_.clear();
+        if (now != seen_ || changes != accepted_) {
+            entries_.clear();
+            keptValues_ = 0;
+        }
         seen_ = now;
         accepted_ = changes;
     }
@@ -228,7 +250,8 @@ private:
     sqlite3_int64 unknown_ = -1;
     Versions seen_{-1, -1};
     sqlite3_int64 accepted_ = -1;
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // least recently used first
+    qsizetype keptValues_ = 0;
 };
 
 struct Database::Handle {

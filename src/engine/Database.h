@@ -114,7 +114,18 @@ void registerExtensions(sqlite3* db);
 
 // The SQL text of the windows in the dialect SQLite runs: "DELETE * FROM X" (or "DELETE X.* FROM")
 // becomes "DELETE FROM X"; text inside quotes, brackets and comments is never touched. The LIKE
-// wildcards and the case rule need no rewriting: registerExtensions provides them.
+// wildcards and the case rule need no rewriting: registerExtensions provides them. The joins are
+// then given the plan innerJoinsWhereRequired allows.
 QString translateSql(const QString& sql);
+
+// The same SELECT with every LEFT JOIN that cannot add a row written as an inner join: a LEFT
+// JOIN whose right side each row of the result must have, because the WHERE clause (or the ON
+// condition of a join that keeps only matching rows) compares one of its columns with "=", "<",
+// ">", "<=", ">=", "<>", "!=" or LIKE in one of its AND-ed terms. Those comparisons are never
+// true on a missing (Null) value, so the rows and their order are those of the text as written,
+// while SQLite may start from the few rows the WHERE clause picks instead of a whole table.
+// Text it does not fully follow (subqueries, compounds, comments, other join forms) is returned
+// unchanged.
+QString innerJoinsWhereRequired(const QString& sql);
 
 }  // namespace engine

@@ -64,6 +64,13 @@ int compareSpanishNoCase(void*, int lengthA, const void* a, int lengthB, const v
     const unsigned char* const qEnd = q + lengthB;
     int tieBreak = 0;
     while (p < pEnd && q < qEnd) {
+        // Plain ASCII letters, most of every text, are compared without decoding: their
+        // weights keep their folded order.
+        if ((*p | *q) < 0x80) {
+            const char32_t x = foldCase(*p++), y = foldCase(*q++);
+            if (x != y) return x < y ? -1 : 1;
+            continue;
+        }
         const char32_t x = foldCase(nextCodePoint(p, pEnd));
         const char32_t y = foldCase(nextCodePoint(q, qEnd));
         if (x == y) continue;
@@ -247,7 +254,7 @@ QString translateSql(const QString& sql) {
             }
         }
     }
-    return out;
+    return innerJoinsWhereRequired(out);
 }
 
 }  // namespace engine
