@@ -182,14 +182,20 @@ bool frmMain::valid_database()
         {"Sentences", {"Key", "Sentences", "Code"}},
         {"Guides_pages", {"Key", "Guide_page", "Sentences_key"}},
     };
+    // The check looks at each table's first record only: whether the table and its fields exist
+    // and whether it has a record at all. Reading one row decides that as well as reading all
+    // of them, and keeps the start quick on a guidebook of full size.
+    const auto firstRecordOf = [](const char* table) {
+        return g_db.OpenRecordset(engine::Query(QString("SELECT * FROM ") + table + " LIMIT 1"));
+    };
     try {
         for (const TableCheck& check : checks) {
-            engine::Recordset rs = g_db.OpenRecordset(engine::Query(QString("SELECT * FROM ") + check.table));
+            engine::Recordset rs = firstRecordOf(check.table);
             for (const QString& field : check.fields)
                 (void)rs.Text(field);  // an empty table has no first record: the check fails
             rs.Close();
         }
-        engine::Recordset summary = g_db.OpenRecordset(engine::Query("SELECT * FROM Summary"));
+        engine::Recordset summary = firstRecordOf("Summary");
         if (summary.BOF() && summary.EOF_()) {
             g_Summary_empty = true;
         } else {

@@ -12,9 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSvgRenderer>
 #include <QToolTip>
 #include <cmath>
+
+#include "runtime/Pictures.h"
 
 namespace rt {
 
@@ -638,13 +639,8 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), toQColor(owner_->BackColor()));
-        if (!picture.isEmpty()) {
-            QSvgRenderer svg(picture);
-            if (svg.isValid())
-                svg.render(&p, QRectF(QPointF(0, 0), svg.defaultSize()));
-            else
-                p.drawPixmap(0, 0, QPixmap(picture));
-        }
+        if (!picture.isEmpty())
+            pictures::draw(p, picture, QRectF(QPointF(0, 0), pictures::naturalSize(picture)));
         if (owner_->BorderStyle() != 0) {
             // An etched frame with its caption cut into the top line.
             QFontMetrics fm(font());
@@ -723,14 +719,8 @@ protected:
     {
         QPainter p(this);
         const QString& pic = owner_->Picture();
-        if (!pic.isEmpty()) {
-            QSvgRenderer svg(pic);
-            const QRectF target = owner_->Stretch() ? QRectF(rect()) : QRectF(QPointF(0, 0), svg.isValid() ? QSizeF(svg.defaultSize()) : QSizeF(QPixmap(pic).size()));
-            if (svg.isValid())
-                svg.render(&p, target);
-            else
-                p.drawPixmap(target, QPixmap(pic), QRectF());
-        }
+        if (!pic.isEmpty())
+            pictures::draw(p, pic, owner_->Stretch() ? QRectF(rect()) : QRectF(QPointF(0, 0), pictures::naturalSize(pic)));
         if (owner_->BorderStyle() == 1) {
             p.setPen(Qt::black);
             p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -741,15 +731,6 @@ private:
     Image* owner_;
 };
 
-QSizeF naturalSize(const QString& pic)
-{
-    if (pic.isEmpty())
-        return {};
-    QSvgRenderer svg(pic);
-    if (svg.isValid())
-        return svg.defaultSize();
-    return QPixmap(pic).size();
-}
 }  // namespace
 
 Image::Image(Container& parent) { attach(new ImageWidget(this, parent.clientWidget())); }
@@ -773,8 +754,8 @@ void Image::setBorderStyle(int s)
     borderStyle_ = s;
     if (widget_) widget_->update();
 }
-double Image::pictureWidth() const { return naturalSize(picture_).width() * TwipsPerPixel; }
-double Image::pictureHeight() const { return naturalSize(picture_).height() * TwipsPerPixel; }
+double Image::pictureWidth() const { return pictures::naturalSize(picture_).width() * TwipsPerPixel; }
+double Image::pictureHeight() const { return pictures::naturalSize(picture_).height() * TwipsPerPixel; }
 void Image::copyFrom(const Control& other)
 {
     Control::copyFrom(other);

@@ -132,6 +132,15 @@ TEST_F(StartupTest, TheTableCheckRejectsIncompleteDatabases)
         {"DROP TABLE Water", false, false},
         {"ALTER TABLE Yellow DROP COLUMN Supp_text", false, false},
         {"ALTER TABLE Sentences RENAME COLUMN Code TO Codigo", false, false},
+        // Only the first record is read, yet every field of the check still counts, in every table.
+        {"ALTER TABLE Green DROP COLUMN LP_Protect_Night_miles", false, false},
+        {"DELETE FROM Guides_pages", false, false},
+        {"INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1005', 'x', 0, 1);"
+         "ALTER TABLE Summary DROP COLUMN Bold", false, false},
+        // An empty history is not read, so its fields are not looked at; fields outside the check
+        // do not matter.
+        {"ALTER TABLE Summary DROP COLUMN Bold", true, true},
+        {"ALTER TABLE Water DROP COLUMN Third_product", true, true},
     };
     for (const Case& c : cases) {
         const QString path = QDir(programDir.path()).filePath("check.mdb");
