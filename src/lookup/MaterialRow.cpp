@@ -37,8 +37,9 @@ void placeHeaderButtons(frmGuidePage& page)
     page.cmdIIPAD.setTop(page.cmdPrint.Top());
 }
 
-bool addHistoryRows(const QVector<HistoryRow>& rows)
+int addHistoryRows(const QVector<HistoryRow>& rows)
 {
+    int written = 0;
     for (const HistoryRow& row : rows) {
         QString name = row.name;
         QString id = row.id;
@@ -46,14 +47,20 @@ bool addHistoryRows(const QVector<HistoryRow>& rows)
             General::Add_to_summary(name, id, row.highGreen, row.bold);
         } catch (const base::Error& e) {
             // The guide page is already open; the user only loses the history entry and is told so.
-            const QString why = e.number() == base::err::DbReadOnly
-                                    ? QStringLiteral(": la base de datos no admite cambios (archivo o carpeta de sólo lectura).")
-                                    : QStringLiteral(" (error %1).").arg(e.number());
-            rt::MsgBox("No se pudo guardar este material en el resumen" + why, 48);
-            return false;
+            tellHistoryNotChanged("No se pudo guardar este material en el resumen", e);
+            break;
         }
+        ++written;
     }
-    return true;
+    return written;
+}
+
+void tellHistoryNotChanged(const QString& what, const base::Error& e)
+{
+    const QString why = e.number() == base::err::DbReadOnly
+                            ? QStringLiteral(": la base de datos no admite cambios (archivo o carpeta de sólo lectura).")
+                            : QStringLiteral(" (error %1).").arg(e.number());
+    rt::MsgBox(what + why, 48);
 }
 
 QString gasesText(const QString& first, const QString& second, const QString& third)
@@ -70,7 +77,7 @@ HistoryRecord recordInHistory(const QString& id, const QString& name, bool spill
 {
     HistoryRecord result;
     if (!spilledInWater) {
-        result.written = addHistoryRows({{id, name, 0, 1}});
+        result.written = addHistoryRows({{id, name, 0, 1}}) > 0;
         return result;
     }
 
@@ -82,7 +89,7 @@ HistoryRecord recordInHistory(const QString& id, const QString& name, bool spill
     if (gases.EOF_()) {
         // No gases are listed for this material: it is recorded alone and no warning names gases.
         gases.Close();
-        result.written = addHistoryRows({{id, name, 1, 1}});
+        result.written = addHistoryRows({{id, name, 1, 1}}) > 0;
         return result;
     }
 
@@ -93,18 +100,22 @@ HistoryRecord recordInHistory(const QString& id, const QString& name, bool spill
         rows.append({gases.Text("Second_ID"), gases.Text("Second_name_search"), 1, 0});
     if (!third.isEmpty())
         rows.append({gases.Text("Third_ID"), gases.Text("Third_name_search"), 1, 0});
-    result.written = addHistoryRows(rows);
+    result.written = addHistoryRows(rows) > 0;
 
+    // The warning offers the history only when there is one to show: rows written just now or
+    // listed before. When the database refused every row and the history is empty, it only warns.
+    const bool historyToShow = result.written || !General::g_Summary_empty;
     const QString twoReturns = QStringLiteral("\r\r");
-    const QString warning = "ADVERTENCIA: Substancia tóxica por inhalación!" + twoReturns + name +
-                            ", Número de identificación " + id + ", crea grandes cantidades de vapores tóxicos de " +
-                            gasesText(gases.Text("First_product"), second, third) + " cuando se derrama en agua." +
-                            twoReturns +
-                            "La información pertinente para aquellos materiales está accesible en el resumen del "
-                            "informe. quiere abrir el informe?";
-    const int answer = rt::MsgBox(warning, 52, "MATERIAL PELIGROSO QUE REACCIONA CON EL AGUA");
+    QString warning = "ADVERTENCIA: Substancia tóxica por inhalación!" + twoReturns + name +
+                      ", Número de identificación " + id + ", crea grandes cantidades de vapores tóxicos de " +
+                      gasesText(gases.Text("First_product"), second, third) + " cuando se derrama en agua.";
+    if (historyToShow)
+        warning += twoReturns +
+                   "La información pertinente para aquellos materiales está accesible en el resumen del "
+                   "informe. quiere abrir el informe?";
+    const int answer = rt::MsgBox(warning, historyToShow ? 52 : 48, "MATERIAL PELIGROSO QUE REACCIONA CON EL AGUA");
     gases.Close();
-    result.openHistory = answer == rt::vbYes && result.written;
+    result.openHistory = historyToShow && answer == rt::vbYes;
     return result;
 }
 

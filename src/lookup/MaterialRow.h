@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include "base/Error.h"
 #include "engine/Database.h"
 
 class frmGuidePage;
@@ -58,8 +59,8 @@ QString gasesText(const QString& first, const QString& second, const QString& th
 // is warned of them and asked whether to open the history. A material without listed gases is
 // recorded alone, without the warning.
 struct HistoryRecord {
-    bool written = false;      // every row reached the database
-    bool openHistory = false;  // the user answered Yes to the warning, and the rows are there
+    bool written = false;      // at least one row reached the database: the history has rows now
+    bool openHistory = false;  // the user answered Yes to the warning, and there is a history to show
 };
 HistoryRecord recordInHistory(const QString& id, const QString& name, bool spilledInWater, bool withThirdGas);
 
@@ -68,7 +69,12 @@ HistoryRecord recordInHistory(const QString& id, const QString& name, bool spill
 void afterHistoryRecorded(bool written, bool openHistory);
 
 // Appends the rows to the history in order. When the database refuses the write the user is
-// told once and the remaining rows are skipped; returns whether every row was written.
-bool addHistoryRows(const QVector<HistoryRow>& rows);
+// told once and the remaining rows are skipped; returns how many rows were written.
+int addHistoryRows(const QVector<HistoryRow>& rows);
+
+// Tells the user in a notice that the history could not be changed: `what` names what was not
+// done ("No se pudo ..."), and the reason follows (a database that cannot be written, or the
+// error's number).
+void tellHistoryNotChanged(const QString& what, const base::Error& e);
 
 }  // namespace lookup

@@ -34,17 +34,6 @@ const QString kGuide111 = QStringLiteral(
 // The index query, which the search narrows.
 const QString kIndexQuery = lookup::kIndexSelect + "WHERE Sentences.Code = 2";
 
-// What the user types is matched letter for letter: "*" and "?" in a typed text are not
-// wildcards, so every one of them (and the escape mark itself) is escaped.
-const QString kLikeEscape = QStringLiteral(" ESCAPE '\\'");
-QString literalForLike(QString text)
-{
-    text.replace('\\', "\\\\");
-    text.replace('*', "\\*");
-    text.replace('?', "\\?");
-    return text;
-}
-
 // The number a text begins with, blanks ignored, 0 when it begins with none ("12a" gives 12).
 double leadingNumber(const QString& text)
 {
@@ -310,12 +299,15 @@ void frmFind::cmdFindIt_Click()
 
 void frmFind::Find_Guide_with_sql()
 {
-    // The identification numbers: only the boxes that hold a number count.
+    // The identification numbers: only the boxes that hold a number count; blanks typed
+    // before or after the digits are no part of it.
     QStringList ids;
     if (chkID.Value() == 1) {
-        for (int i = 0; i < kIdBoxes; ++i)
-            if (isNumeric(txtFindID[i].Text()))
-                ids << txtFindID[i].Text();
+        for (int i = 0; i < kIdBoxes; ++i) {
+            const QString id = txtFindID[i].Text().trimmed();
+            if (isNumeric(id))
+                ids << id;
+        }
         if (ids.isEmpty())
             chkID.setValue(0);
     }
@@ -326,7 +318,9 @@ void frmFind::Find_Guide_with_sql()
     if (searching)
         ensureIndexOpen();
 
-    // The conditions; every value travels as a parameter.
+    // The conditions; every value travels as a parameter. A "*" or "?" the user types acts as
+    // the database's wildcard (any run of characters, one character); every other character,
+    // "%", "_", "[", quotes and backslashes included, is matched as it stands.
     QString nameCondition;
     QVariant nameValue;
     const QString match = cboMatch.Text();
@@ -335,11 +329,11 @@ void frmFind::Find_Guide_with_sql()
         nameCondition = "Yellow.Name_of_material = ?";
         nameValue = name;
     } else if (match == kMatchBegins) {
-        nameCondition = "Yellow.Name_of_material LIKE ?" + kLikeEscape;
-        nameValue = literalForLike(name) + "*";
+        nameCondition = "Yellow.Name_of_material LIKE ?";
+        nameValue = name + "*";
     } else {
-        nameCondition = "Yellow.Name_of_material LIKE ?" + kLikeEscape;
-        nameValue = "*" + literalForLike(name) + "*";
+        nameCondition = "Yellow.Name_of_material LIKE ?";
+        nameValue = "*" + name + "*";
     }
     QStringList idConditions;
     QVector<QVariant> idValues;
@@ -364,8 +358,8 @@ void frmFind::Find_Guide_with_sql()
         values = idValues;
     }
     if (byGuide) {
-        restriction = "(Yellow.Guide_Number LIKE ?" + kLikeEscape + ")";
-        values = {literalForLike(txtFindGuide.Text())};
+        restriction = "(Yellow.Guide_Number LIKE ?)";
+        values = {txtFindGuide.Text()};
     }
     if (!searching)
         orderFromIndex();

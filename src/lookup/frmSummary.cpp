@@ -392,14 +392,22 @@ void frmSummary::Clear_checked_delete()
 
 void frmSummary::cmdDeleteItem_Click()
 {
-    PointerWhile busy(*this, rt::vbHourglass);
+    // The rows' keys name exactly the history entries shown on them. One statement deletes
+    // them all, so a database that refuses the change deletes none: the user is told, and the
+    // list and its ticks stay as they were.
+    QStringList conditions;
+    QVector<QVariant> keys;
     for (int i = 0; i < kRows; ++i) {
         if (chkDelete[i].Value() != 1)
             continue;
-        // The row's key names exactly the history entry shown on it.
-        g_db.Execute(engine::Query("DELETE FROM Summary WHERE Summary.Key = ?",
-                                   {lblID[i].Tag().toLongLong()}));
+        conditions << "Summary.Key = ?";
+        keys << lblID[i].Tag().toLongLong();
     }
+    PointerWhile busy(*this, rt::vbHourglass);
+    if (!keys.isEmpty() &&
+        !changeHistory("No se pudo borrar la selección del resumen",
+                       engine::Query("DELETE FROM Summary WHERE " + conditions.join(" OR "), keys)))
+        return;
     Clear_checked_delete();
     showFromFirstRow();
 }
@@ -410,9 +418,21 @@ void frmSummary::cmdClearSum_Click()
         rt::vbYes)
         return;
     // The history commands go grey only once the table really is empty.
-    g_db.Execute(engine::Query("DELETE * FROM Summary"));
+    if (!changeHistory("No se pudo borrar el resumen", engine::Query("DELETE * FROM Summary")))
+        return;
     g_Summary_empty = true;
     rt::Forms::Unload(*this);
+}
+
+bool frmSummary::changeHistory(const QString& failure, const engine::Query& change)
+{
+    try {
+        g_db.Execute(change);
+    } catch (const base::Error& e) {
+        lookup::tellHistoryNotChanged(failure, e);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,6 +76,9 @@ private:
     void closeEmptied();
     void updateDeleteButton();
     void openIndex(short order, bool chem);
+    // Runs a change of the history table; when the database refuses it, tells the user why
+    // (`failure` says what was not done) and returns false, the table unchanged.
+    bool changeHistory(const QString& failure, const engine::Query& change);
 
     bool resettingScroll_ = false;  // the scroll bar is put back to the top row in code
     bool readByLoad_ = false;       // the rows were read by the load that this activation follows

@@ -244,7 +244,7 @@ protected:
             p.fillRect(rect(), toQColor(owner_->BackColor()));
         p.setFont(font());
         p.setPen(isEnabled() ? toQColor(owner_->ForeColor()) : palette().color(QPalette::Disabled, QPalette::WindowText));
-        p.drawText(rect(), owner_->textFlags(), owner_->Caption());
+        p.drawText(rect(), owner_->textFlags(), owner_->wrappedCaption(width()));
         if (owner_->BorderStyle() == 1) {
             p.setPen(Qt::black);
             p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -272,6 +272,38 @@ int Label::textFlags() const
     if (wordWrap_ || !autoSize_)
         flags |= Qt::TextWordWrap;
     return flags;
+}
+
+QString Label::wrappedCaption(int widthPx) const
+{
+    if (!(textFlags() & Qt::TextWordWrap) || widthPx <= 0)
+        return caption_;
+    // Words are broken only where they could not stand on a line of their own; the other lines
+    // wrap at the blanks as before.
+    const QFontMetrics fm(makeFont(font_));
+    QString out;
+    QString word;
+    auto flushWord = [&] {
+        while (fm.horizontalAdvance(word) > widthPx && word.size() > 1) {
+            int fits = 1;
+            while (fits + 1 < word.size() && fm.horizontalAdvance(word.left(fits + 1)) <= widthPx)
+                ++fits;
+            out += word.left(fits) + '\n';
+            word.remove(0, fits);
+        }
+        out += word;
+        word.clear();
+    };
+    for (QChar c : caption_) {
+        if (c.isSpace()) {
+            flushWord();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flushWord();
+    return out;
 }
 
 void Label::setCaption(const QString& c)
@@ -347,7 +379,8 @@ void Label::fit()
     if (wordWrap_) {
         // The width stays; the height grows or shrinks to the wrapped text.
         const int wpx = std::max(1, toPixels(width_));
-        QRect r = fm.boundingRect(QRect(0, 0, wpx, 1 << 20), textFlags(), shown.isEmpty() ? QString(" ") : shown);
+        QRect r = fm.boundingRect(QRect(0, 0, wpx, 1 << 20), textFlags(),
+                                  shown.isEmpty() ? QString(" ") : wrappedCaption(wpx));
         height_ = toTwips(std::max(r.height(), fm.height()));
     } else {
         QRect r = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), textFlags() & ~Qt::TextWordWrap, shown);

@@ -136,6 +136,9 @@ public:
     void setForeColor(Color c) override;
     void copyFrom(const Control& other) override;
     int textFlags() const;
+    // The caption as a wrapping label shows it in `widthPx` pixels: a word wider than the whole
+    // line is broken inside the word, so that no word is ever clipped at the label's edge.
+    QString wrappedCaption(int widthPx) const;
 
 private:
     void fontChanged() override;

@@ -270,22 +270,58 @@ TEST_F(GuideButtonTest, UnwritableDatabaseStillOpensTheGuideAndSaysSo)
     expectMessages({{refused, 48, kTitle}});
     EXPECT_TRUE(General::g_Summary_empty);
 
-    // A spill in water: the gases are still named in the warning, after the notice.
-    rt::testing::reset();
-    rt::testing::answerNext(6);
-    rt::testing::answerNext(6);
-    f.cmdGuide[1].press();
-    page = rt::Forms::find<frmGuidePage>();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->lblNameProduct.Caption(), "Ácido clorosulfónico, Número de identificación 1754");
-    expectMessages({{kQuestion, 36, kQuestionTitle},
-                    {refused, 48, kTitle},
-                    {warningText("Ácido clorosulfónico", "1754", kHcl + " y " + kSo2), 52, kWarningTitle}});
-    EXPECT_TRUE(page->cmdIIPAD.Visible());
-    EXPECT_TRUE(General::g_Summary_empty);
-
     exec("PRAGMA query_only = OFF");
     EXPECT_TRUE(summary().empty());
+}
+
+TEST_F(GuideButtonTest, UnwritableDatabaseWarnsOfTheGasesAndOffersOnlyAHistoryThereIs)
+{
+    const QString refused =
+        "No se pudo guardar este material en el resumen: la base de datos no admite cambios (archivo o carpeta de "
+        "sólo lectura).";
+    const QString warning = warningText("Ácido clorosulfónico", "1754", kHcl + " y " + kSo2);
+    // Without the history sentence and its question: nothing the warning could offer.
+    const QString warningAlone = warning.left(warning.indexOf("\r\rLa información"));
+    struct Case {
+        bool earlierHistory;   // a row recorded before the database became read-only
+        int style;             // of the warning
+        QString text;
+        bool historyOpens;     // after a Yes (or OK) to the warning
+    };
+    for (const Case& c : {Case{false, 48, warningAlone, false}, Case{true, 52, warning, true}}) {
+        SCOPED_TRACE(c.earlierHistory ? "with an earlier history" : "with an empty history");
+        rt::Forms::Unload<frmSummary>();
+        rt::testing::reset();
+        exec("PRAGMA query_only = OFF");
+        exec("DELETE FROM Summary");
+        setMaterials({{"1005", "Amoníaco anhidro", 125, 1}, {"1754", "Ácido clorosulfónico", 137, 0, "W"}});
+        if (c.earlierHistory)
+            exec("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1005', 'Amoníaco anhidro', 0, 1)");
+        General::g_Summary_empty = !c.earlierHistory;
+        frmPages& f = openIndex(0);
+        exec("PRAGMA query_only = ON");  // every write is refused as by a read-only file
+
+        rt::testing::answerNext(6);   // spilled in water
+        rt::testing::answerNext(1);   // OK to the notice
+        rt::testing::answerNext(6);   // Yes to the warning, where it asks
+        f.cmdGuide[1].press();
+        processEvents();
+        frmGuidePage* page = rt::Forms::find<frmGuidePage>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->lblNameProduct.Caption(), "Ácido clorosulfónico, Número de identificación 1754");
+        EXPECT_TRUE(page->cmdIIPAD.Visible());
+        // The gases are still named in the warning, after the notice.
+        expectMessages({{kQuestion, 36, kQuestionTitle}, {refused, 48, kTitle}, {c.text, c.style, kWarningTitle}});
+        EXPECT_EQ(General::g_Summary_empty, !c.earlierHistory);
+        frmSummary* history = rt::Forms::find<frmSummary>();
+        ASSERT_EQ(history != nullptr, c.historyOpens);
+        if (history) {
+            EXPECT_EQ(history->lblID[0].Caption(), "1005");
+            EXPECT_FALSE(history->txtMat[1].Visible());
+        }
+    }
+    exec("PRAGMA query_only = OFF");
+    EXPECT_EQ(summary().size(), 1u);
 }
 
 TEST_F(GuideButtonTest, HistoryInsertStoresItsFourValues)

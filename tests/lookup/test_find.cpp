@@ -183,6 +183,38 @@ TEST_F(FindTest, NumbersSkipEmptyAndNonNumericBoxesAndJoinTheName)
     EXPECT_EQ(f.lblNbrMatch.Caption(), "7 similares");
 }
 
+TEST_F(FindTest, BlanksAroundANumberAreIgnored)
+{
+    // A box holds four characters, so a number typed with a blank before or after it is at
+    // most three digits long; such numbers stand in the material table of this case.
+    setMaterials({{"101", "Material uno"}, {"102", "Material dos"}, {"1017", "Cloro"}});
+    struct Case {
+        QString box;
+        bool number;        // the box counts as a number: the search runs
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {" 101", true, {"101"}}, {"102 ", true, {"102"}}, {"\t101", true, {"101"}},
+        {" 10 ", true, {}},      {"1 01", false, {}},     {"  ", false, {}},
+    };
+    frmPages& pages = openIndex(0);
+    frmFind& f = openFind();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("box \"" + c.box.toStdString() + "\"");
+        f.lblNbrMatch.setCaption("");
+        f.txtFindID[0].setText(c.box);
+        f.chkID.setValue(1);
+        f.cmdFindIt.press();
+        EXPECT_EQ(f.chkID.Value(), c.number ? 1 : 0);
+        if (c.number) {
+            EXPECT_EQ(shownIds(pages), c.ids);
+            EXPECT_EQ(g_rsPages.RecordCount(), c.ids.size());
+        } else {
+            EXPECT_EQ(f.lblNbrMatch.Caption(), "");   // no search ran
+        }
+    }
+}
+
 TEST_F(FindTest, OneMatchTwoMatchesAndNoMatch)
 {
     frmPages& pages = openIndex(0);
@@ -261,19 +293,32 @@ TEST_F(FindTest, TheGuideModeOverridesTheOthers)
     f.cmdFindIt.press();
     EXPECT_EQ(shownIds(pages), QStringList({"2803", "2809", "3506"}));
 
-    // A refused guide with a number ticked searches all the same, with the guide text taken
-    // as it stands, not as a pattern.
-    f.txtFindGuide.setText("1*");
-    f.cmdFindIt.press();
-    ASSERT_EQ(rt::testing::messages().size(), 1u);
-    EXPECT_EQ(rt::testing::messages()[0].text, kM1);
-    EXPECT_EQ(f.lblNbrMatch.Caption(), "Nada similar encontrado");
+    // A refused guide with a number ticked searches all the same, by the guide text, whose "*"
+    // and "?" act as wildcards: "1*" gives every guide, "17?" the guides 170 to 179.
+    struct Case {
+        QString guide;
+        int rows;   // -1: the whole index
+    };
+    const int whole = countWhere("1 = 1", {});
+    for (const Case& c : {Case{"1*", -1}, Case{"17?", 11}}) {
+        SCOPED_TRACE(c.guide.toStdString());
+        rt::testing::reset();
+        f.txtFindGuide.setText(c.guide);
+        f.cmdFindIt.press();
+        ASSERT_EQ(rt::testing::messages().size(), 1u);
+        EXPECT_EQ(rt::testing::messages()[0].text, kM1);
+        const int n = c.rows < 0 ? whole : c.rows;
+        EXPECT_EQ(g_rsPages.RecordCount(), n);
+        EXPECT_EQ(f.lblNbrMatch.Caption(), QString::number(n) + " similares");
+        for (int i = 0; i < 15 && pages.lblID[i].Visible(); ++i)
+            EXPECT_TRUE(pages.cmdGuide[i].Caption().startsWith(c.guide.left(c.guide.size() - 1))) << i;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
-// What the user types is never a pattern and never SQL
+// What the user types: "*" and "?" are wildcards, every other character is itself, never SQL
 
-TEST_F(FindTest, TypedWildcardsAndQuotesAreTakenLiterally)
+TEST_F(FindTest, TypedStarAndQuestionMarkAreWildcardsEverythingElseLiteral)
 {
     setMaterials({{"1001", "Mezcla al 50% con agua"},
                   {"1002", "Nombre_con_raya"},
@@ -281,26 +326,38 @@ TEST_F(FindTest, TypedWildcardsAndQuotesAreTakenLiterally)
                   {"1004", "Aceite de O'Brien"},
                   {"1005", "Nombre con raya"},
                   {"1006", "Otro? seguro"},
-                  {"1007", "Barra \\ invertida"}});
+                  {"1007", "Barra \\ invertida"},
+                  {"1008", "Corchete [a] fijo"},
+                  {"1009", "Ácido nítrico fumante"}});
+    const QStringList all = {"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "1009"};
     struct Case {
-        int match;
+        int match;   // 0 contains, 1 is, 2 begins with
         QString text;
         QStringList ids;
     };
     const Case cases[] = {
+        // Wildcards: "*" any run of characters, "?" exactly one.
+        {0, "ácido*nítrico", {"1009"}},
+        {0, "con*raya", {"1002", "1005"}},
+        {0, "con?raya", {"1002", "1005"}},
+        {0, "o?r", {"1006"}},
+        {0, "*", all},
+        {0, "?", all},
+        {2, "n?mbre", {"1002", "1005"}},
+        {2, "*", all},
+        {2, "Estrella *", {"1003"}},
+        {2, "*fijo", {"1008"}},
+        // Every other character is matched as it stands.
         {0, "%", {"1001"}},
-        {0, "_", {"1002"}},
-        {0, "*", {"1003"}},
-        {0, "?", {"1006"}},
+        {0, "_con_", {"1002"}},
+        {0, "[a]", {"1008"}},
         {0, "'", {"1004"}},
         {0, "\\", {"1007"}},
-        {0, "con*raya", {}},
-        {0, "con?raya", {}},
-        {2, "Estrella *", {"1003"}},
-        {2, "*", {}},
+        // "que es" compares for equality: no wildcard there.
         {1, "Estrella * roja", {"1003"}},
         {1, "*", {}},
         {1, "aceite de o'brien", {"1004"}},
+        // Quotes never reach the SQL text.
         {0, "') OR 1=1 OR ('", {}},
         {0, "x'; DELETE FROM Yellow; --", {}},
     };
@@ -314,7 +371,7 @@ TEST_F(FindTest, TypedWildcardsAndQuotesAreTakenLiterally)
         f.cmdFindIt.press();
         EXPECT_EQ(shownIds(pages), c.ids);
     }
-    EXPECT_EQ(countWhere("1 = 1", {}), 7);
+    EXPECT_EQ(countWhere("1 = 1", {}), 9);
 
     // The number boxes too.
     const QString count = f.lblNbrMatch.Caption();

@@ -482,6 +482,54 @@ TEST_F(SummaryTest, ClearAllAsksFirst)
     }
 }
 
+TEST_F(SummaryTest, AnUnwritableDatabaseKeepsTheHistoryAndSaysSo)
+{
+    const QString readOnly = ": la base de datos no admite cambios (archivo o carpeta de sólo lectura).";
+    struct Case {
+        rt::CommandButton frmSummary::*button;
+        std::vector<int> answers;
+        std::vector<QString> texts;
+    };
+    const Case cases[] = {
+        {&frmSummary::cmdDeleteItem, {1}, {"No se pudo borrar la selección del resumen" + readOnly}},
+        {&frmSummary::cmdClearSum, {rt::vbYes, 1}, {kClearQuestion, "No se pudo borrar el resumen" + readOnly}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.back().toStdString());
+        rt::testing::reset();
+        exec("PRAGMA query_only = OFF");
+        exec("DELETE FROM Summary");
+        plainHistory(3);
+        frmSummary* f = openHistory();
+        ASSERT_NE(f, nullptr);
+        tick(*f, 0);
+        tick(*f, 2);
+        exec("PRAGMA query_only = ON");  // every write is refused as by a read-only file
+
+        for (int a : c.answers)
+            rt::testing::answerNext(a);
+        (f->*c.button).press();
+        processEvents();
+
+        const auto& got = rt::testing::messages();
+        ASSERT_EQ(got.size(), c.texts.size());
+        EXPECT_EQ(got.back().text, c.texts.back());
+        EXPECT_EQ(got.back().style, 48);
+        EXPECT_EQ(got.back().title, kTitle);
+        // The window, its ticks and the history as they were.
+        ASSERT_EQ(rt::Forms::find<frmSummary>(), f);
+        EXPECT_EQ(shownRows(*f), 3);
+        EXPECT_EQ(f->chkDelete[0].Value(), 1);
+        EXPECT_EQ(f->chkDelete[1].Value(), 0);
+        EXPECT_EQ(f->chkDelete[2].Value(), 1);
+        EXPECT_TRUE(f->cmdDeleteItem.Enabled());
+        EXPECT_EQ(f->MousePointer(), rt::vbDefault);
+        EXPECT_FALSE(General::g_Summary_empty);
+        EXPECT_EQ(historyIds(), (std::vector<QString>{"1000", "1001", "1002"}));
+    }
+    exec("PRAGMA query_only = OFF");
+}
+
 TEST_F(SummaryTest, AHistoryWithNothingToListClosesAtOnce)
 {
     // Rows whose material is not in the index are never listed.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "frame/General.h"
+#include "guides/frmGreenBox.h"
 #include "support/AppFixture.h"
 #include "tables/frmGreen.h"
 
@@ -233,6 +234,44 @@ TEST_F(DistancesHeaderTest, DiagramsArePlacedOnTheWindowAndKeptAboveTheDataBotto
         QTest::mousePress(heading->widget(), Qt::LeftButton, {}, atTwips(0));
         EXPECT_EQ(popup->Top() + popup->Height(), dataBottom);
         QTest::mouseRelease(heading->widget(), Qt::LeftButton, {}, atTwips(0));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The distances box: its narrow name column never clips a word
+
+TEST_F(DistancesHeaderTest, TheBoxBreaksANameWordWiderThanItsColumnInsteadOfClippingIt)
+{
+    exec("INSERT INTO Green (ID, Name_of_material) VALUES (9001, "
+         "'Clorodifluorometanotriclorofluorometano mezcla')");
+    struct Case {
+        QString id;
+        QString name;
+    };
+    const Case cases[] = {{"1749", "Trifluoruro de cloro (cuando es derramado en el agua)"},
+                          {"1749", "Trifluoruro de cloro (cuando es derramado sobre la tierra)"},
+                          {"9001", "Clorodifluorometanotriclorofluorometano mezcla"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        rt::Forms::Unload<frmGreenBox>();
+        General::g_SQL_GreenBox = engine::Query(
+            "SELECT Green.* FROM Green WHERE Green.ID = ? AND Green.Name_of_material = ?", {c.id, c.name});
+        frmGreenBox& box = rt::Forms::get<frmGreenBox>();
+        box.Show();
+        processEvents();
+        ASSERT_EQ(box.lblMat[0].Caption(), c.name);
+        // The column keeps its width, up to the small block's rule.
+        EXPECT_EQ(box.lblMat[0].Left() + box.lblMat[0].Width(), box.lneVSmall.X1());
+
+        // A clipped word leaves its letters cut at the cell's right edge: no ink may stand in
+        // the cell's last pixel column, and the whole cell lies inside the data frame.
+        const QImage data = box.frmData.widget()->grab().toImage();
+        const QRect cell = box.lblMat[0].widget()->geometry();
+        ASSERT_LE(cell.bottom(), data.height() - 1);
+        int ink = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            ink += qGray(data.pixel(cell.right(), y)) < 160 ? 1 : 0;
+        EXPECT_EQ(ink, 0);
     }
 }
 
