@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -569,6 +570,19 @@ QMainWindow* MdiForm::mainWindow() const { return static_cast<QMainWindow*>(oute
 
 void MdiForm::Arrange(int how)
 {
+    // The other windows, from the back to the front, in their normal state.
+    std::vector<QMdiSubWindow*> windows;
+    if (how != 3) {
+        for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::StackingOrder))
+            if (s->isVisible() && !s->isMinimized())
+                windows.push_back(s);
+        for (QMdiSubWindow* s : windows)
+            if (s->isMaximized())
+                s->showNormal();
+        // The menu bar gives back the maximized window's buttons: the area takes its final size.
+        if (QLayout* l = outer_->layout())
+            l->activate();
+    }
     const QRect inside = area_->viewport()->rect();
     std::vector<QMdiSubWindow*> icons;          // minimized, in the order they were opened
     for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
@@ -589,16 +603,8 @@ void MdiForm::Arrange(int how)
         return;
     }
 
-    // The other windows, from the back to the front, in their normal state.
-    std::vector<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::StackingOrder))
-        if (s->isVisible() && !s->isMinimized())
-            windows.push_back(s);
     if (windows.empty())
         return;
-    for (QMdiSubWindow* s : windows)
-        if (s->isMaximized())
-            s->showNormal();
     // A row of icons along the bottom stays uncovered.
     QRect room = inside;
     if (!icons.empty())

@@ -11,6 +11,7 @@
 #include "frame/General.h"
 #include "frame/frmMain.h"
 #include "frame/frmWelcome.h"
+#include "guides/frmGuide.h"
 #include "lookup/frmFind.h"
 #include "lookup/frmPages.h"
 #include "runtime/Form.h"
@@ -269,6 +270,58 @@ TEST_F(MainWindowTest, WindowMenuListsTheChildWindowsWithTheActiveOneMarked)
     }
     ASSERT_EQ(listed.size(), 2);
     EXPECT_TRUE(marked.endsWith(rt::Forms::get<frmGreen>().Caption())) << marked.toStdString();
+}
+
+TEST_F(MainWindowTest, WindowMenuCommandsEachArrangeTheChildWindowsTheirOwnWay)
+{
+    QWidget* welcome = rt::Forms::get<frmWelcome>().window();
+    welcome->showMinimized();                           // its icon stays in a row along the bottom
+    Open_guide_chooser();
+    General::Open_distances_table();                    // the front window, maximized
+    processEvents();
+    QWidget* chooser = rt::Forms::get<frmGuide>().window();
+    QWidget* table = rt::Forms::get<frmGreen>().window();
+    ASSERT_TRUE(table->isMaximized());
+    const auto designSize = [](rt::Form& f) {
+        return QSize(rt::toPixels(f.normalWidth()), rt::toPixels(f.normalHeight()));
+    };
+
+    // Cascade: in their normal state at their own sizes, one step apart, the front one on top.
+    main->mnuWindowCascade->trigger();
+    processEvents();
+    // The area without a maximized window, less the row of icons.
+    const QRect inside = main->mdiArea()->viewport()->rect();
+    const QRect room = inside.adjusted(0, 0, 0, -welcome->height());
+    EXPECT_FALSE(table->isMaximized());
+    EXPECT_EQ(chooser->pos(), QPoint(0, 0));
+    EXPECT_GT(table->x(), 10);
+    EXPECT_EQ(table->x(), table->y());
+    EXPECT_EQ(chooser->size(), designSize(rt::Forms::get<frmGuide>()).boundedTo(room.size()));
+    EXPECT_EQ(table->size(), designSize(rt::Forms::get<frmGreen>()));
+    EXPECT_EQ(main->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), table);
+
+    // Tile horizontally: one above the other, across the whole width, the front one on top.
+    main->mnuWindowTileHorizontal->trigger();
+    processEvents();
+    EXPECT_EQ(table->geometry(), QRect(0, 0, room.width(), room.height() / 2));
+    EXPECT_EQ(chooser->geometry(), QRect(0, room.height() / 2, room.width(), room.height() - room.height() / 2));
+
+    // Tile vertically: side by side, each the whole height.
+    main->mnuWindowTileVertical->trigger();
+    processEvents();
+    EXPECT_EQ(table->geometry(), QRect(0, 0, room.width() / 2, room.height()));
+    EXPECT_EQ(chooser->geometry(), QRect(room.width() / 2, 0, room.width() - room.width() / 2, room.height()));
+
+    // Arrange icons: the minimized ones, wherever they were dragged, in a row along the bottom.
+    chooser->showMinimized();
+    processEvents();
+    chooser->move(200, 30);
+    welcome->move(40, 120);
+    main->mnuWindowArrangeIcons->trigger();
+    processEvents();
+    EXPECT_EQ(welcome->pos(), QPoint(0, inside.bottom() + 1 - welcome->height()));
+    EXPECT_EQ(chooser->pos(), QPoint(welcome->width(), inside.bottom() + 1 - chooser->height()));
+    EXPECT_EQ(table->geometry(), QRect(0, 0, room.width() / 2, room.height()));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <sqlite3.h>
 
 #include "support/AppFixture.h"
@@ -10,7 +14,9 @@
 #include "frame/IniFile.h"
 #include "frame/frmMain.h"
 #include "frame/frmWelcome.h"
+#include "guides/frmGuide.h"
 #include "runtime/Form.h"
+#include "tables/frmGreen.h"
 
 using namespace General;
 
@@ -43,6 +49,16 @@ protected:
             g_MainForm->close();
         } catch (const rt::ProgramEnded&) {
         }
+    }
+    // A placement in twips as the pixels it stands for.
+    static QRect pixels(double left, double top, double width, double height)
+    {
+        return {rt::toPixels(left), rt::toPixels(top), rt::toPixels(width), rt::toPixels(height)};
+    }
+    static QRect storedPlacement()
+    {
+        const auto key = [](const char* k) { return rt::GetSetting("VELMORA TORVA", "Settings", k).toDouble(); };
+        return pixels(key("MainLeft"), key("MainTop"), key("MainWidth"), key("MainHeight"));
     }
 };
 
@@ -225,6 +241,154 @@ TEST_F(StartupTest, FatalErrorReportNamesTheNumberAndTheCode)
     EXPECT_EQ(rt::testing::messages()[0].text, "Error desconocido 75#2. El programa finalizará su sesión.");
     EXPECT_EQ(rt::testing::messages()[0].style, 48);
     EXPECT_TRUE(rt::testing::endCalled());
+}
+
+TEST_F(StartupTest, ThePlacementSavedAtExitIsTheOneTheUserGaveTheRealWindow)
+{
+    databasePath();
+    ASSERT_TRUE(start());
+    QMainWindow* window = g_MainForm->mainWindow();
+    ASSERT_TRUE(window->isMaximized());
+
+    // First run: restored by the user, the window has the default placement, title bar on screen.
+    window->showNormal();
+    processEvents();
+    EXPECT_EQ(window->frameGeometry(), pixels(1000, 1000, 6500, 6500));
+
+    // The user moves and sizes it, then maximizes it again and exits.
+    window->move(90, 70);
+    window->resize(520, 410);
+    processEvents();
+    const QRect given = window->frameGeometry();
+    ASSERT_EQ(given.topLeft(), QPoint(90, 70));
+    window->showMaximized();
+    processEvents();
+    rt::testing::answerNext(rt::vbYes);
+    window->close();                                   // the main window's close box
+    processEvents();
+    ASSERT_TRUE(rt::testing::endCalled());
+    EXPECT_EQ(storedPlacement(), given);
+
+    // Next start: maximized again; restored, it is where the user left it.
+    rt::Forms::destroyAllForTest();
+    rt::testing::reset();
+    ASSERT_TRUE(start());
+    window = g_MainForm->mainWindow();
+    EXPECT_TRUE(window->isMaximized());
+    window->showNormal();
+    processEvents();
+    EXPECT_EQ(window->frameGeometry(), given);
+}
+
+TEST_F(StartupTest, AStoredPlacementThatCannotBeUsedTakesTheDefaults)
+{
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> keys;
+        QRect placement;                               // twips
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string beyondRight = std::to_string((screen.right() + 50) * 15);
+    const Case cases[] = {
+        {{{"MainWidth", "-5"}}, {1000, 1000, 6500, 6500}},
+        {{{"MainHeight", "0"}, {"MainWidth", "9000"}}, {1000, 1000, 9000, 6500}},
+        {{{"MainWidth", "ancho"}, {"MainHeight", "nan"}}, {1000, 1000, 6500, 6500}},
+        {{{"MainLeft", "9e99"}, {"MainTop", "2000"}}, {1000, 2000, 6500, 6500}},
+        {{{"MainLeft", beyondRight.c_str()}, {"MainTop", "2000"}}, {1000, 1000, 6500, 6500}},
+        {{{"MainLeft", "1500"}, {"MainTop", "-3000"}}, {1000, 1000, 6500, 6500}},
+        {{{"MainLeft", "-90000"}, {"MainTop", "1500"}, {"MainWidth", "7000"}}, {1000, 1000, 7000, 6500}},
+        // A window partly off the left edge keeps its place: its title bar is in reach.
+        {{{"MainLeft", "-2000"}, {"MainTop", "1500"}}, {-2000, 1500, 6500, 6500}},
+    };
+    for (const Case& c : cases) {
+        rt::Forms::destroyAllForTest();
+        rt::testing::reset();
+        rt::testing::clearSettings();
+        for (const auto& [key, value] : c.keys)
+            rt::SaveSetting("VELMORA TORVA", "Settings", key, value);
+        databasePath();
+        ASSERT_TRUE(start()) << c.keys.front().first << "=" << c.keys.front().second;
+        EXPECT_TRUE(rt::testing::messages().empty());
+        EXPECT_TRUE(g_MainForm->Visible());
+        EXPECT_EQ(g_MainForm->normalLeft(), c.placement.x()) << c.keys.front().second;
+        EXPECT_EQ(g_MainForm->normalTop(), c.placement.y()) << c.keys.front().second;
+        EXPECT_EQ(g_MainForm->normalWidth(), c.placement.width()) << c.keys.front().second;
+        EXPECT_EQ(g_MainForm->normalHeight(), c.placement.height()) << c.keys.front().second;
+    }
+}
+
+TEST_F(StartupTest, AnErrorEscapingTheStartUpGetsTheErrorReportAndEndsTheProgram)
+{
+    // The report an event handler's untrapped error gets.
+    rt::dispatch([] { throw base::Error(380, "Invalid property value"); });
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    const rt::testing::Message handlerReport = rt::testing::messages()[0];
+    rt::testing::reset();
+
+    bool ended = false;
+    try {
+        Start([] { throw base::Error(380, "Invalid property value"); });
+    } catch (const rt::ProgramEnded&) {
+        ended = true;
+    }
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(rt::testing::messages()[0].text, handlerReport.text);
+    EXPECT_EQ(rt::testing::messages()[0].style, handlerReport.style);
+    EXPECT_EQ(rt::testing::messages()[0].title, handlerReport.title);
+
+    // A start-up that goes well runs on.
+    rt::testing::reset();
+    databasePath();
+    EXPECT_NO_THROW(Start());
+    EXPECT_FALSE(rt::testing::endCalled());
+    EXPECT_TRUE(g_MainForm->Visible());
+}
+
+TEST_F(StartupTest, NoToTheExitQuestionLeavesEveryWindowAsItWas)
+{
+    // Closing the main window or the welcome page, each through its own close box.
+    const std::function<void()> closes[] = {
+        [] { g_MainForm->mainWindow()->close(); },
+        [] { rt::Forms::get<frmWelcome>().window()->close(); },
+    };
+    for (const auto& closeBox : closes) {
+        rt::Forms::destroyAllForTest();
+        rt::testing::reset();
+        databasePath();
+        ASSERT_TRUE(start());
+        Open_guide_chooser();
+        Open_distances_table();                        // maximized, as the welcome page was
+        processEvents();
+        struct Seen {
+            rt::Form* form;
+            bool maximized;
+            QRect geometry;
+        };
+        std::vector<Seen> before;
+        for (rt::Form* f : rt::Forms::loaded())
+            if (f->kind() == rt::FormKind::MdiChild)
+                before.push_back({f, f->window()->isMaximized(), f->window()->geometry()});
+        ASSERT_EQ(before.size(), 3u);
+
+        rt::testing::answerNext(rt::vbNo);
+        closeBox();
+        processEvents();
+        EXPECT_FALSE(rt::testing::endCalled());
+        ASSERT_EQ(rt::testing::messages().size(), 1u);
+        EXPECT_EQ(rt::testing::messages()[0].text, "Está seguro que quiere salir de VELMORA TORVA?");
+        EXPECT_TRUE(g_MainForm->Visible());
+        std::vector<rt::Form*> after;
+        for (rt::Form* f : rt::Forms::loaded())
+            if (f->kind() == rt::FormKind::MdiChild)
+                after.push_back(f);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i], before[i].form) << i;
+            EXPECT_EQ(after[i]->window()->isMaximized(), before[i].maximized) << after[i]->Caption().toStdString();
+            EXPECT_EQ(after[i]->window()->geometry(), before[i].geometry) << after[i]->Caption().toStdString();
+        }
+        EXPECT_TRUE(rt::Forms::find<frmGreen>()->window()->isMaximized());
+    }
 }
 
 }  // namespace

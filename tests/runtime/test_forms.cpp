@@ -2,7 +2,12 @@
 // of window events, Cancel on unload, closing the main window, scripted message boxes and End.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
+#include <algorithm>
 
 #include "runtime/Form.h"
 
@@ -192,6 +197,216 @@ TEST_F(RuntimeTest, ScrollBarChangeRunsOnValueAndRangeIsSixteenBit)
     EXPECT_EQ(vs.Value(), 40);
     EXPECT_THROW(vs.setMax(40000), base::Error);
     EXPECT_THROW(vs.setValue(101), base::Error);
+}
+
+// ---- child windows inside the main window, as a window manager of the desktop would drive them ----
+
+// Child windows with the design sizes and states the program's windows have (15 twips a pixel).
+class Sized : public rt::Form {
+public:
+    Sized(double width, double height, int state) : rt::Form(rt::FormKind::MdiChild)
+    {
+        Move(0, 0, width, height);
+        setWindowState(state);
+    }
+};
+struct Wide : Sized { Wide() : Sized(6000, 4500, 0) {} };        // 400 x 300 pixels
+struct Tall : Sized { Tall() : Sized(4500, 6000, 0) {} };        // 300 x 400 pixels
+struct OpensMaximized : Sized { OpensMaximized() : Sized(7500, 3000, 2) {} };  // 500 x 200
+struct Fixed : rt::Form {
+    Fixed() : rt::Form(rt::FormKind::MdiChild)
+    {
+        setBorderStyle(1);
+        setClientSize(3000, 2250);                                // 200 x 150 inside
+    }
+};
+
+class MdiTest : public RuntimeTest {
+protected:
+    void SetUp() override
+    {
+        RuntimeTest::SetUp();
+        main = new Main;
+        main->runLoad();
+        main->Move(0, 0, 15000, 11400);                            // 1000 x 760 pixels
+        main->Show();
+        settle();
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    QRect inside() const { return main->mdiArea()->viewport()->rect(); }
+    static QWidget* frame(rt::Form& f) { return f.window(); }
+    Main* main = nullptr;
+};
+
+TEST_F(MdiTest, ChildWindowsShareTheMaximizedStateAndComeBackAtTheirDesignSize)
+{
+    auto& wide = rt::Forms::get<Wide>();
+    EXPECT_EQ(frame(wide)->geometry(), QRect(0, 0, 400, 300));
+    frame(wide)->showMaximized();                                  // the user maximizes it
+
+    // A child opened while the active one is maximized is maximized too; the other one waits
+    // behind it in its normal placement.
+    auto& tall = rt::Forms::get<Tall>();
+    EXPECT_TRUE(frame(tall)->isMaximized());
+    EXPECT_EQ(tall.WindowState(), 2);
+    EXPECT_FALSE(frame(wide)->isMaximized());
+    EXPECT_EQ(frame(wide)->geometry(), QRect(0, 0, 400, 300));
+
+    // Bringing the other one forward maximizes it in its place.
+    wide.SetFocus();
+    settle();
+    EXPECT_TRUE(frame(wide)->isMaximized());
+    EXPECT_EQ(frame(tall)->geometry(), QRect(0, 0, 300, 400));
+
+    // Closing the maximized child through its close box: the one left in front is maximized.
+    frame(wide)->close();
+    settle();
+    ASSERT_FALSE(rt::Forms::isLoaded<Wide>());
+    EXPECT_TRUE(frame(tall)->isMaximized());
+
+    // Restoring it applies to it: its design size again, inside the area.
+    frame(tall)->showNormal();
+    settle();
+    EXPECT_EQ(tall.WindowState(), 0);
+    EXPECT_EQ(frame(tall)->geometry(), QRect(0, 0, 300, 400));
+}
+
+TEST_F(MdiTest, ARestoredChildIsNeverASliverAndStaysInsideTheArea)
+{
+    // Opened maximized, never shown in its normal state: restored, it has its design size.
+    auto& first = rt::Forms::get<OpensMaximized>();
+    ASSERT_TRUE(frame(first)->isMaximized());
+    frame(first)->showNormal();
+    settle();
+    EXPECT_EQ(frame(first)->size(), QSize(500, 200));
+    EXPECT_DOUBLE_EQ(first.Width(), 7500);
+    EXPECT_DOUBLE_EQ(first.Height(), 3000);
+
+    // Placed by its code partly beyond the area's right and bottom edges, then maximized and
+    // restored by the user: it comes back whole inside the area.
+    first.Move(14000, 9000, 7500, 3000);
+    frame(first)->showMaximized();
+    frame(first)->showNormal();
+    settle();
+    EXPECT_EQ(frame(first)->size(), QSize(500, 200));
+    EXPECT_TRUE(inside().contains(frame(first)->geometry())) << frame(first)->geometry().x();
+    EXPECT_EQ(frame(first)->geometry().right(), inside().right());
+}
+
+TEST_F(MdiTest, AFixedBorderStandsInFrontOfTheMaximizedChildAtItsDesignInnerSize)
+{
+    auto& wide = rt::Forms::get<Wide>();
+    frame(wide)->showMaximized();
+    auto& fixed = rt::Forms::get<Fixed>();
+    EXPECT_FALSE(frame(fixed)->isMaximized());
+    EXPECT_TRUE(frame(wide)->isMaximized());
+    EXPECT_EQ(fixed.clientWidget()->size(), QSize(200, 150));
+    EXPECT_DOUBLE_EQ(fixed.ScaleWidth(), 3000);
+    EXPECT_DOUBLE_EQ(fixed.ScaleHeight(), 2250);
+    // A title bar with a close box, no maximize or minimize button, and no way to size it.
+    const Qt::WindowFlags flags = frame(fixed)->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(frame(fixed)->minimumSize(), frame(fixed)->maximumSize());
+    fixed.setWindowState(2);
+    EXPECT_FALSE(frame(fixed)->isMaximized());
+    // Closing it leaves the maximized child as it was.
+    frame(fixed)->close();
+    settle();
+    EXPECT_TRUE(frame(wide)->isMaximized());
+}
+
+TEST_F(MdiTest, WindowArrangementsEachDoTheirOwnThing)
+{
+    auto& wide = rt::Forms::get<Wide>();
+    auto& tall = rt::Forms::get<Tall>();
+    auto& fixed = rt::Forms::get<Fixed>();
+    frame(tall)->showMaximized();
+    auto& icon1 = rt::Forms::get<OpensMaximized>();
+    frame(icon1)->showMinimized();
+    tall.SetFocus();                                               // the front window
+    settle();
+    const int iconHeight = frame(icon1)->height();
+    const QRect room = inside().adjusted(0, 0, 0, -iconHeight);   // a row of icons stays clear
+
+    // Cascade: every window in its normal state at its own size, each one step lower and to the
+    // right of the one behind it, the front one on top.
+    main->Arrange(0);
+    settle();
+    const QPoint step = frame(fixed)->pos() - frame(wide)->pos();
+    EXPECT_GT(step.x(), 10);
+    EXPECT_EQ(step.x(), step.y());
+    EXPECT_EQ(frame(tall)->pos() - frame(fixed)->pos(), step);
+    EXPECT_EQ(frame(wide)->pos(), QPoint(0, 0));
+    EXPECT_FALSE(frame(tall)->isMaximized());
+    EXPECT_EQ(frame(wide)->size(), QSize(400, 300));
+    EXPECT_EQ(frame(tall)->size(), QSize(300, 400));
+    EXPECT_EQ(fixed.clientWidget()->size(), QSize(200, 150));
+    EXPECT_EQ(main->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), frame(tall));
+
+    // Tile horizontally: one above the other, each across the whole width, the front one on top.
+    main->Arrange(1);
+    settle();
+    int y = room.top();
+    for (QWidget* w : {frame(tall), frame(fixed), frame(wide)}) {
+        EXPECT_EQ(w->x(), 0);
+        EXPECT_EQ(w->width(), room.width());
+        EXPECT_EQ(w->y(), y);
+        EXPECT_NEAR(w->height(), room.height() / 3, 1);
+        y += w->height();
+    }
+    EXPECT_EQ(y, room.bottom() + 1);
+
+    // Tile vertically: side by side, each the whole height.
+    main->Arrange(2);
+    settle();
+    int x = room.left();
+    for (QWidget* w : {frame(tall), frame(fixed), frame(wide)}) {
+        EXPECT_EQ(w->y(), 0);
+        EXPECT_EQ(w->height(), room.height());
+        EXPECT_EQ(w->x(), x);
+        EXPECT_NEAR(w->width(), room.width() / 3, 1);
+        x += w->width();
+    }
+    EXPECT_EQ(x, room.right() + 1);
+
+    // Arrange icons: the minimized windows, wherever the user dragged them, in a row along the
+    // bottom from the left in the order they were opened; the other windows stay where they are.
+    frame(wide)->showMinimized();
+    settle();
+    frame(icon1)->move(300, 40);
+    frame(wide)->move(120, 200);
+    const QRect tallBefore = frame(tall)->geometry();
+    main->Arrange(3);
+    settle();
+    EXPECT_EQ(frame(wide)->pos(), QPoint(0, inside().bottom() + 1 - iconHeight));
+    EXPECT_EQ(frame(icon1)->pos(), QPoint(frame(wide)->width(), inside().bottom() + 1 - iconHeight));
+    EXPECT_EQ(frame(tall)->geometry(), tallBefore);
+}
+
+TEST_F(MdiTest, ClosingTheMainWindowLetsTheLongestOpenChildAnswerBeforeAnyWindowCloses)
+{
+    auto& first = rt::Forms::get<TestChild>();                    // open for the whole run
+    auto& wide = rt::Forms::get<Wide>();
+    auto& tall = rt::Forms::get<Tall>();
+    frame(tall)->showMaximized();
+    settle();
+    const QRect wideBefore = frame(wide)->geometry();
+    first.cancelNext = 1;
+    g_events.clear();
+    main->window()->close();                                       // the main window's close box
+    settle();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"unload"}));
+    EXPECT_TRUE(rt::Forms::isLoaded<Wide>());
+    EXPECT_TRUE(rt::Forms::isLoaded<Tall>());
+    EXPECT_TRUE(frame(tall)->isMaximized());
+    EXPECT_EQ(frame(wide)->geometry(), wideBefore);
+    EXPECT_TRUE(main->window()->isVisible());
 }
 
 }  // namespace

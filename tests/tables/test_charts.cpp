@@ -1,13 +1,17 @@
 // The placard, road-trailer and rail-car charts: their layouts, switching between them in one
 // window, the enlarged picture under the right button and the guide page a left click opens.
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 #include <set>
 #include <vector>
 
 #include "support/AppFixture.h"
 #include "frame/General.h"
+#include "frame/frmWelcome.h"
 #include "guides/frmGuidePage.h"
 #include "runtime/Form.h"
 #include "tables/frmPlacard.h"
@@ -343,6 +347,70 @@ TEST_F(ChartsTest, LeftClickOpensThePicturesGuideWithoutAMaterialLine)
     EXPECT_TRUE(rt::testing::messages().empty());
     EXPECT_EQ(f.imgSmall[17].Tag(), "153");          // the picture's own guide is left as it was
     EXPECT_TRUE(f.Enabled());
+}
+
+TEST_F(ChartsTest, ChartWindowHasItsFixedBorderInFrontOfTheMaximizedWelcomePage)
+{
+    databasePath();
+    General::Main();
+    QWidget* welcome = rt::Forms::get<frmWelcome>().window();
+    ASSERT_TRUE(welcome->isMaximized());
+
+    General::Show_placards();
+    processEvents();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    QWidget* chart = f.window();
+    // In its normal state with its title bar, at its design inner size, like the other children
+    // placed from the area's corner; the welcome page stays maximized behind it.
+    EXPECT_FALSE(chart->isMaximized());
+    EXPECT_TRUE(welcome->isMaximized());
+    EXPECT_EQ(chart->pos(), QPoint(0, 0));
+    EXPECT_TRUE(chart->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(chart->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_GT(chart->contentsMargins().top(), 0);         // the title bar
+    EXPECT_EQ(f.clientWidget()->size(), QSize(675, 723));
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 10125);
+    EXPECT_DOUBLE_EQ(f.ScaleHeight(), 10845);
+    EXPECT_EQ(chart->minimumSize(), chart->maximumSize()); // the user cannot size it
+    EXPECT_EQ(rt::Forms::main()->mdiArea()->activeSubWindow(), chart);
+
+    // Another chart reconfigures the same window, still in front and still not maximized.
+    General::Show_rail_cars();
+    processEvents();
+    EXPECT_EQ(rt::Forms::find<frmPlacard>(), &f);
+    EXPECT_FALSE(chart->isMaximized());
+    EXPECT_TRUE(welcome->isMaximized());
+}
+
+TEST_F(ChartsTest, EnlargedPictureCoversThePicturesUnderItOnWhite)
+{
+    General::Show_rail_cars();
+    frmPlacard& f = rt::Forms::get<frmPlacard>();
+    const QImage before = f.clientWidget()->grab().toImage();
+    rt::Image& car = f.imgSmall[35];                     // top left: its enlarged copy covers others
+    QTest::mousePress(car.widget(), Qt::RightButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(f.imgZoom.Visible());
+    const QRect zoom = f.imgZoom.widget()->geometry();
+    const QImage after = f.clientWidget()->grab().toImage();
+
+    // Where the enlarged picture itself has nothing drawn, the chart under it must not show.
+    QImage alone(zoom.size(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    {
+        QPainter p(&alone);
+        QSvgRenderer(f.imgZoom.Picture()).render(&p, QRectF(QPointF(0, 0), QSizeF(zoom.size())));
+    }
+    int checked = 0;
+    for (int y = 0; y < zoom.height(); y += 3)
+        for (int x = 0; x < zoom.width(); x += 3) {
+            const QPoint at = zoom.topLeft() + QPoint(x, y);
+            if (qAlpha(alone.pixel(x, y)) != 0 || !before.rect().contains(at) || before.pixelColor(at) == Qt::white)
+                continue;
+            ++checked;
+            ASSERT_EQ(after.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+        }
+    EXPECT_GT(checked, 100);
+    QTest::mouseRelease(car.widget(), Qt::RightButton, {}, QPoint(10, 10));
 }
 
 }  // namespace
