@@ -22,8 +22,8 @@ TEST_F(ToolbarOverflowTest, ButtonsThatDoNotFitAreListedByTheirSpanishTooltips)
     ASSERT_NE(General::g_MainForm, nullptr);
     frmMain& main = *General::g_MainForm;
     QMainWindow* window = main.mainWindow();
-    // A small main window at the moment its toolbar shows, as at a start in a small window: the
-    // toolbar then lists its hidden buttons in a menu rather than unfolding them.
+    // Large pictures in a small main window at the moment the toolbar shows: the buttons, unfolded,
+    // would not fit in the window, so the toolbar lists the hidden ones in a menu.
     main.tbToolBar->hide();
     main.mnuViewToolbarL->trigger();
     window->showNormal();
@@ -35,7 +35,7 @@ TEST_F(ToolbarOverflowTest, ButtonsThatDoNotFitAreListedByTheirSpanishTooltips)
     QToolButton* more = main.tbToolBar->findChild<QToolButton*>("qt_toolbar_ext_button");
     ASSERT_NE(more, nullptr);
     ASSERT_TRUE(more->isVisible()) << "every button fits: no overflow";
-    ASSERT_NE(more->menu(), nullptr) << window->width() << "x" << window->height() << " toolbar " << main.tbToolBar->width() << "x" << main.tbToolBar->height();
+    ASSERT_NE(more->menu(), nullptr) << window->width() << "x" << window->height();
     QStringList listed;
     for (QAction* a : more->menu()->actions())
         if (!a->isSeparator())
