@@ -50,6 +50,8 @@ TEST_F(ToolbarOverflowTest, ButtonsThatDoNotFitAreListedByTheirSpanishTooltips)
     EXPECT_TRUE(listed.contains("Tabla de distancias de aislamiento inicial y acción protectora"))
         << listed.join(" | ").toStdString();
     EXPECT_TRUE(listed.contains("Página de Bienvenida"));
+    // The main window's right-click menu names the toolbar in Spanish too.
+    EXPECT_EQ(main.tbToolBar->toggleViewAction()->text(), "Barra de herramientas");
 }
 
 }  // namespace
