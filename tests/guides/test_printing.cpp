@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <vector>
 
@@ -700,6 +703,21 @@ protected:
         return nullptr;
     }
 
+    // Presses a button of the dialog. A message box the dialog raises in answer (a file it cannot
+    // write, say) is noted and closed, so that the test never waits on it.
+    void press(QPrintDialog& d, QAbstractButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        QTimer::singleShot(0, &d, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes_ << box->text();
+                box->reject();
+            }
+        });
+        button->click();
+    }
+
+    QStringList boxes_;
     QTemporaryDir home_;
     QByteArray oldHome_;
     QString documents_;
@@ -732,16 +750,14 @@ TEST_F(PdfPrintingTest, WithoutAPrinterTheDialogOffersTheDocumentsFolderAndWrite
             if (b->isVisible() && !b->text().isEmpty())
                 seen.buttons << b->text().remove('&');
         // The options the user can open: copies, but neither a page range nor a selection.
-        if (QAbstractButton* options = buttonNamed(d, "Opciones >>"))
-            options->click();
+        press(d, buttonNamed(d, "Opciones >>"));
         seen.pageRangeShown = false;
         seen.selectionShown = false;
         for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
             seen.pageRangeShown |= b->isVisible() && b->objectName() == "printRange";
             seen.selectionShown |= b->isVisible() && b->objectName() == "printSelection";
         }
-        if (QAbstractButton* print = buttonNamed(d, "Imprimir"))
-            print->click();
+        press(d, buttonNamed(d, "Imprimir"));
     });
     page.cmdPrint.press();
 
@@ -752,6 +768,7 @@ TEST_F(PdfPrintingTest, WithoutAPrinterTheDialogOffersTheDocumentsFolderAndWrite
     EXPECT_TRUE(seen.buttons.contains("Cancelar"));
     EXPECT_FALSE(seen.pageRangeShown);
     EXPECT_FALSE(seen.selectionShown);
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(" | ").toStdString();
     ASSERT_TRUE(rt::testing::messages().empty()) << rt::testing::messages()[0].text.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
 
@@ -784,10 +801,7 @@ TEST_F(PdfPrintingTest, WithoutAPrinterTheDialogOffersTheDocumentsFolderAndWrite
 TEST_F(PdfPrintingTest, CancelInTheDialogWritesNothingAndSaysNothing)
 {
     frmGuidePage& page = open("125");
-    rt::testing::printerDialogNext([](QPrintDialog& d) {
-        if (QAbstractButton* cancel = buttonNamed(d, "Cancelar"))
-            cancel->click();
-    });
+    rt::testing::printerDialogNext([this](QPrintDialog& d) { press(d, buttonNamed(d, "Cancelar")); });
     page.cmdPrint.press();
     EXPECT_TRUE(rt::testing::messages().empty());
     EXPECT_FALSE(rt::Printer().documentOpen());
