@@ -192,6 +192,7 @@ public:
     // Around a statement of the program's own that writes: the rows of the queries that read a
     // table it wrote are forgotten, the others stay good.
     void beforeWrite() { forgetIfChanged(); }
+    Database::ReadCounts counts;
     void afterWrite(const QSet<QString>& written) {
         std::erase_if(entries_, [&](const Entry& e) { return e.snapshot->tables.intersects(written); });
         recount();
@@ -311,6 +312,8 @@ const QString& Database::path() const {
 
 sqlite3* Database::handle() const { return h ? h->db.get() : nullptr; }
 
+Database::ReadCounts Database::readCounts() const { return h ? h->cache->counts : ReadCounts{}; }
+
 // ---------------------------------------------------------------------------------------------
 // Recordset
 
@@ -331,9 +334,11 @@ struct Recordset::Data {
     // Runs the query and replaces the rows; the current record becomes the first row.
     void read() {
         if (auto known = cache->find(query)) {
+            ++cache->counts.kept;
             take(*known);
             return;
         }
+        ++cache->counts.ran;
         auto fresh = std::make_shared<ResultSnapshot>(runQuery());
         cache->store(query, fresh);
         take(*fresh);
