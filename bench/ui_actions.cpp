@@ -586,7 +586,8 @@ double median(std::vector<double> v)
 }
 
 // Where an action's rows came from: "kept" when every result set it read was kept from an
-// earlier run, "query" when each ran its query, both when it did both; "-" when it read none.
+// earlier run, "query" when each ran its query, "kept NN%" for the share kept when it did both;
+// "-" when it read none.
 std::string rowsFrom(double ran, double kept)
 {
     if (ran <= 0 && kept <= 0)
@@ -595,7 +596,7 @@ std::string rowsFrom(double ran, double kept)
         return "kept";
     if (kept <= 0)
         return "query";
-    return "kept+query";
+    return "kept " + std::to_string(int(100 * kept / (kept + ran))) + "%";
 }
 
 struct Measured {
@@ -731,7 +732,8 @@ void printTable(int repetitions, int firstRuns)
     std::fprintf(out, "\nStart of this process (QApplication to welcome page shown): %.1f ms\n", g_coldStartMs);
     std::fprintf(out, "\nms: medians of %d repetition(s) in this process, and of %d fresh process(es) for the first run.\n",
                  repetitions, firstRuns);
-    std::fprintf(out, "rows: kept = every result set from rows kept from an earlier run; query = its query ran.\n\n");
+    std::fprintf(out, "rows: kept = every result set had rows kept from an earlier run; query = its query ran;\n"
+                      "kept NN%% = the share of the result sets that had kept rows.\n\n");
     std::fprintf(out, "%-42s %10s %-11s %10s %-11s %10s %7s\n", "action", "repeated", "rows", "first", "rows",
                  "floor", "ratio");
     for (const Measured& m : g_table) {
