@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -46,6 +49,8 @@ constexpr int kHistoryRows = 1000;  // history rows of the generated database
 
 QString g_programDir;               // holds the database, the settings file and the PDF output
 double g_coldStartMs = 0;
+// Result sets the timed actions read: by running their query, or from rows kept from before.
+engine::Database::ReadCounts g_timedReads;
 
 // ---------------------------------------------------------------------------------------------
 // Driving the program
@@ -62,8 +67,14 @@ void settle()
 // profiler can collect exactly the measured part (valgrind --toggle-collect='*userAction*').
 __attribute__((noinline)) void userAction(const std::function<void()>& action)
 {
+    const engine::Database::ReadCounts before = General::g_db.readCounts();
     action();
     settle();
+    const engine::Database::ReadCounts after = General::g_db.readCounts();
+    // A start opens a new database: its counts start from zero.
+    const bool sameDatabase = after.ran >= before.ran && after.kept >= before.kept;
+    g_timedReads.ran += after.ran - (sameDatabase ? before.ran : 0);
+    g_timedReads.kept += after.kept - (sameDatabase ? before.kept : 0);
 }
 
 // Runs the program's start: splash, main window, database check, welcome page.
@@ -470,96 +481,27 @@ void openWaterList(benchmark::State& state, const std::string& name)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Registration and the closing table
-
-struct Measured {
-    std::string name;
-    std::string unit;
-    double action = -1;
-    double floor = -1;
-};
-std::vector<Measured> g_table;
-
-Measured& rowOf(const std::string& name)
-{
-    for (Measured& m : g_table)
-        if (m.name == name)
-            return m;
-    g_table.push_back({name});
-    return g_table.back();
-}
+// Registration
 
 const char* const kFloorSuffix = " [floor]";
+const char* const kStartName = "start-up/to welcome page";
 
-// The console report, and at the end the table of actions, floors and ratios.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            std::string name = run.benchmark_name();
-            const size_t slash = name.rfind("/real_time");
-            if (slash != std::string::npos)
-                name.erase(slash);
-            const bool isFloor = name.size() > strlen(kFloorSuffix) &&
-                                 name.compare(name.size() - strlen(kFloorSuffix), std::string::npos, kFloorSuffix) == 0;
-            if (isFloor)
-                name.erase(name.size() - strlen(kFloorSuffix));
-            const double ms = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit);
-            (isFloor ? rowOf(name).floor : rowOf(name).action) = ms;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::FILE* out = stdout;
-        std::fprintf(out, "\nFirst start (QApplication to welcome page shown): %.1f ms\n\n", g_coldStartMs);
-        std::fprintf(out, "%-40s %12s %12s %10s\n", "action", "action ms", "floor ms", "ratio");
-        for (const Measured& m : g_table) {
-            if (m.floor > 0 && m.action >= 0)
-                std::fprintf(out, "%-40s %12.3f %12.4f %10.0f\n", m.name.c_str(), m.action, m.floor, m.action / m.floor);
-            else
-                std::fprintf(out, "%-40s %12.3f %12s %10s\n", m.name.c_str(), m.action, "-", "-");
-        }
-        std::fflush(out);
-    }
+struct Action {
+    std::string name;
+    std::function<void(benchmark::State&)> run;
+    std::function<void(benchmark::State&)> floor;  // empty: the action runs no SQL of its own
 };
 
-void add(const std::string& name, std::function<void(benchmark::State&)> action,
-         std::function<void(benchmark::State&)> floor)
+std::vector<Action> allActions()
 {
-    benchmark::RegisterBenchmark(name.c_str(), [action](benchmark::State& s) {
-        try {
-            action(s);
-        } catch (const std::exception& e) {
-            s.SkipWithError(e.what());
-        } catch (const rt::ProgramEnded&) {
-            s.SkipWithError("the program ended");
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (!floor)
-        return;
-    benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), [floor](benchmark::State& s) {
-        try {
-            floor(s);
-        } catch (const std::exception& e) {
-            s.SkipWithError(e.what());
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-void registerAll()
-{
-    auto withFloor = [](const std::string& name, auto action) {
-        add(name, [=](benchmark::State& s) { action(s, name); }, [=](benchmark::State& s) { floorOf(s, name); });
+    std::vector<Action> out;
+    auto withFloor = [&](const std::string& name, auto action) {
+        out.push_back({name, [=](benchmark::State& s) { action(s, name); },
+                       [=](benchmark::State& s) { floorOf(s, name); }});
     };
     // Paging moves in the rows read when the list opened and runs no SQL: it has no floor.
-    auto noFloor = [](const std::string& name, auto action) {
-        add(name, [=](benchmark::State& s) { action(s, name); }, nullptr);
+    auto noFloor = [&](const std::string& name, auto action) {
+        out.push_back({name, [=](benchmark::State& s) { action(s, name); }, nullptr});
     };
     using SA = QAbstractSlider;
 
@@ -579,8 +521,8 @@ void registerAll()
     withFloor("search/guide", [](auto& s, auto& n) { search(s, n, 3, "128"); });
 
     withFloor("guide page/from chooser", openGuideFromChooser);
-    add("guide page/from index row", [](auto& s) { openGuideFromIndex(s, "guide page/from index row"); },
-        [](auto& s) { floorWithHistoryWrite(s, "guide page/from index row"); });
+    out.push_back({"guide page/from index row", [](auto& s) { openGuideFromIndex(s, "guide page/from index row"); },
+                   [](auto& s) { floorWithHistoryWrite(s, "guide page/from index row"); }});
     withFloor("guide page/distances box", openDistancesBox);
 
     withFloor("distances table/open", openDistancesTable);
@@ -595,14 +537,261 @@ void registerAll()
 
     // The two windows still changing most are measured last.
     withFloor("water list/open", openWaterList);
-    add("start-up/to welcome page", startup, startupFloor);
+    out.push_back({kStartName, startup, startupFloor});
+    return out;
+}
+
+
+// Runs an action; its counters say how many result sets each timed run read by running their
+// query and how many from kept rows.
+std::function<void(benchmark::State&)> guarded(std::function<void(benchmark::State&)> run)
+{
+    return [run](benchmark::State& s) {
+        g_timedReads = {};
+        try {
+            run(s);
+        } catch (const std::exception& e) {
+            s.SkipWithError(e.what());
+        } catch (const rt::ProgramEnded&) {
+            s.SkipWithError("the program ended");
+        }
+        if (s.iterations() > 0) {
+            s.counters["ran"] = double(g_timedReads.ran) / double(s.iterations());
+            s.counters["kept"] = double(g_timedReads.kept) / double(s.iterations());
+        }
+    };
+}
+
+void registerAll(const std::vector<Action>& actions)
+{
+    for (const Action& a : actions) {
+        benchmark::RegisterBenchmark(a.name.c_str(), guarded(a.run))->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (a.floor)
+            benchmark::RegisterBenchmark((a.name + kFloorSuffix).c_str(), guarded(a.floor))
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The figures and the closing table
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Where an action's rows came from: "kept" when every result set it read was kept from an
+// earlier run, "query" when each ran its query, "kept NN%" for the share kept when it did both;
+// "-" when it read none.
+std::string rowsFrom(double ran, double kept)
+{
+    if (ran <= 0 && kept <= 0)
+        return "-";
+    if (ran <= 0)
+        return "kept";
+    if (kept <= 0)
+        return "query";
+    return "kept " + std::to_string(int(100 * kept / (kept + ran))) + "%";
+}
+
+struct Measured {
+    std::string name;
+    std::vector<double> action, floor, first;  // ms of each repetition / fresh process
+    double ran = 0, kept = 0;                     // per timed run, last repetition
+    double firstRan = 0, firstKept = 0;
+    std::vector<double> firstStart;               // ms to the welcome page of each fresh process
+};
+std::vector<Measured> g_table;
+
+Measured& rowOf(const std::string& name)
+{
+    for (Measured& m : g_table)
+        if (m.name == name)
+            return m;
+    g_table.push_back({name});
+    return g_table.back();
+}
+
+std::string baseName(const benchmark::BenchmarkReporter::Run& run, bool* isFloor)
+{
+    std::string name = run.benchmark_name();
+    const size_t slash = name.rfind("/real_time");
+    if (slash != std::string::npos)
+        name.erase(slash);
+    const size_t floorLength = strlen(kFloorSuffix);
+    *isFloor = name.size() > floorLength && name.compare(name.size() - floorLength, std::string::npos, kFloorSuffix) == 0;
+    if (*isFloor)
+        name.erase(name.size() - floorLength);
+    return name;
+}
+
+double milliseconds(const benchmark::BenchmarkReporter::Run& run)
+{
+    return run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+           benchmark::GetTimeUnitMultiplier(run.time_unit);
+}
+
+double counter(const benchmark::BenchmarkReporter::Run& run, const char* name)
+{
+    const auto it = run.counters.find(name);
+    return it == run.counters.end() ? 0 : double(it->second);
+}
+
+// The console report; every repetition of every action is kept for the closing table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            bool isFloor = false;
+            Measured& m = rowOf(baseName(run, &isFloor));
+            if (isFloor) {
+                m.floor.push_back(milliseconds(run));
+            } else {
+                m.action.push_back(milliseconds(run));
+                m.ran = counter(run, "ran");
+                m.kept = counter(run, "kept");
+            }
+        }
+    }
+};
+
+// In a fresh process: the one timed run of one action, kept silent.
+class FirstRunReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            if (run.error_occurred) {
+                error = run.error_message;
+                continue;
+            }
+            ms = milliseconds(run);
+            ran = counter(run, "ran");
+            kept = counter(run, "kept");
+        }
+    }
+    double ms = -1, ran = 0, kept = 0;
+    std::string error;
+};
+
+const char* const kFirstRunOption = "--first-run=";
+const char* const kDatabaseOption = "--database=";
+const char* const kFirstRunsOption = "--first-runs=";
+
+// Runs each measured action once in each of `count` fresh processes of this program, one after
+// the other, and notes the times.
+void measureFirstRuns(const QString& database, int count)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    Measured* start = nullptr;
+    for (Measured& m : g_table) {
+        if (m.name == kStartName)
+            start = &m;
+        if (m.action.empty() || m.name == kStartName)
+            continue;
+        std::fprintf(stderr, "First run in fresh processes: %s\n", m.name.c_str());
+        for (int i = 0; i < count; ++i) {
+            QProcess child;
+            child.start(self, {QString::fromStdString(kFirstRunOption + m.name), kDatabaseOption + database});
+            child.waitForFinished(120000);
+            const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+            const QStringList f = line.split(' ');
+            if (f.size() != 5 || f[0] != "first-run") {
+                std::fprintf(stderr, "  no figure: %s\n%s", qPrintable(line), child.readAllStandardError().constData());
+                continue;
+            }
+            m.first.push_back(f[1].toDouble());
+            m.firstRan = f[2].toDouble();
+            m.firstKept = f[3].toDouble();
+            m.firstStart.push_back(f[4].toDouble());
+        }
+    }
+    // The start's first run is the start of each of those processes.
+    if (start) {
+        for (const Measured& m : g_table)
+            start->first.insert(start->first.end(), m.firstStart.begin(), m.firstStart.end());
+        start->firstRan = 0;
+    }
+}
+
+void printTable(int repetitions, int firstRuns)
+{
+    std::FILE* out = stdout;
+    std::fprintf(out, "\nStart of this process (QApplication to welcome page shown): %.1f ms\n", g_coldStartMs);
+    std::fprintf(out, "\nms: medians of %d repetition(s) in this process, and of %d fresh process(es) for the first run.\n",
+                 repetitions, firstRuns);
+    std::fprintf(out, "rows: kept = every result set had rows kept from an earlier run; query = its query ran;\n"
+                      "kept NN%% = the share of the result sets that had kept rows.\n\n");
+    std::fprintf(out, "%-42s %10s %-11s %10s %-11s %10s %7s\n", "action", "repeated", "rows", "first", "rows",
+                 "floor", "ratio");
+    for (const Measured& m : g_table) {
+        if (m.action.empty())
+            continue;
+        const double action = median(m.action), first = median(m.first), floor = median(m.floor);
+        char firstText[32] = "-", floorText[32] = "-", ratioText[32] = "-";
+        if (first >= 0)
+            std::snprintf(firstText, sizeof firstText, "%.2f", first);
+        if (floor > 0) {
+            std::snprintf(floorText, sizeof floorText, "%.3f", floor);
+            std::snprintf(ratioText, sizeof ratioText, "%.1f", action / floor);
+        }
+        std::fprintf(out, "%-42s %10.2f %-11s %10s %-11s %10s %7s\n", m.name.c_str(), action,
+                     rowsFrom(m.ran, m.kept).c_str(), firstText,
+                     first >= 0 ? rowsFrom(m.firstRan, m.firstKept).c_str() : "", floorText, ratioText);
+    }
+    std::fflush(out);
+}
+
+std::string optionValue(int argc, char** argv, const char* option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (strncmp(argv[i], option, strlen(option)) == 0)
+            return argv[i] + strlen(option);
+    return {};
+}
+
+// Our own options are taken out before Google Benchmark reads the rest.
+void dropOption(int& argc, char** argv, const char* option)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+        if (strncmp(argv[i], option, strlen(option)) != 0)
+            argv[kept++] = argv[i];
+    argc = kept;
+    argv[argc] = nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string firstRun = optionValue(argc, argv, kFirstRunOption);
+    const std::string givenDatabase = optionValue(argc, argv, kDatabaseOption);
+    const std::string firstRunsText = optionValue(argc, argv, kFirstRunsOption);
+    const int firstRuns = firstRunsText.empty() ? 5 : std::max(0, std::atoi(firstRunsText.c_str()));
+    for (const char* option : {kFirstRunOption, kDatabaseOption, kFirstRunsOption})
+        dropOption(argc, argv, option);
+    int repetitions = 1;
+    for (int i = 1; i < argc; ++i)
+        if (strncmp(argv[i], "--benchmark_repetitions=", 24) == 0)
+            repetitions = std::max(1, std::atoi(argv[i] + 24));
+
+    // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb with DISPLAY set measures on an X
+    // display); the fresh processes inherit the choice.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 1;
@@ -616,11 +805,18 @@ int main(int argc, char** argv)
     g_programDir = QDir(scratch.path()).filePath("program");
     QDir().mkpath(g_programDir);
 
-    // The database beside the program, where the first start looks for it.
-    std::fprintf(stderr, "Building the full-size database...\n");
-    databuilder::buildFullSizeDatabase(QDir(g_programDir).filePath("duvoz2iz.mdb").toStdString(), 1);
+    // The database beside the program, where the first start looks for it. The fresh processes
+    // get a copy of it as it was built, before any action wrote to the history.
+    const QString database = QDir(g_programDir).filePath("duvoz2iz.mdb");
+    const QString pristine = QDir(scratch.path()).filePath("built.mdb");
+    if (givenDatabase.empty()) {
+        std::fprintf(stderr, "Building the full-size database...\n");
+        databuilder::buildFullSizeDatabase(pristine.toStdString(), 1);
+    }
+    if (!QFile::copy(givenDatabase.empty() ? pristine : QString::fromStdString(givenDatabase), database))
+        return 1;
 
-    // The first start, timed once: from the application object to the welcome page on screen.
+    // The start, timed once: from the application object to the welcome page on screen.
     QElapsedTimer cold;
     cold.start();
     rt::prepareEnvironment();
@@ -638,11 +834,38 @@ int main(int argc, char** argv)
     }
     g_coldStartMs = double(cold.nsecsElapsed()) / 1e6;
 
-    registerAll();
+    const std::vector<Action> actions = allActions();
+    if (!firstRun.empty()) {
+        // A fresh process: the named action, its first run only.
+        const auto it = std::find_if(actions.begin(), actions.end(), [&](const Action& a) { return a.name == firstRun; });
+        if (it == actions.end()) {
+            std::fprintf(stderr, "No action named \"%s\".\n", firstRun.c_str());
+            return 2;
+        }
+        benchmark::RegisterBenchmark(it->name.c_str(), guarded(it->run))->Iterations(1)->Repetitions(1)->UseRealTime();
+        int noArgs = 1;
+        benchmark::Initialize(&noArgs, argv);
+        FirstRunReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        if (reporter.ms < 0) {
+            std::fprintf(stderr, "%s: %s\n", firstRun.c_str(), reporter.error.c_str());
+            return 1;
+        }
+        std::printf("first-run %.4f %g %g %.2f\n", reporter.ms, reporter.ran, reporter.kept, g_coldStartMs);
+        std::fflush(stdout);
+        stopProgram();
+        return 0;
+    }
+
+    registerAll(actions);
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     stopProgram();
+    if (firstRuns > 0)
+        measureFirstRuns(givenDatabase.empty() ? pristine : QString::fromStdString(givenDatabase), firstRuns);
+    printTable(repetitions, firstRuns);
     return 0;
 }

@@ -107,20 +107,6 @@ Statement prepare(sqlite3* db, const Query& q, TableUse* use = nullptr) {
     return st;
 }
 
-QVariant columnValue(sqlite3_stmt* st, int column) {
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, column);
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                                 sqlite3_column_bytes(st, column));
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, column)),
-                          sqlite3_column_bytes(st, column));
-    default: return {};
-    }
-}
-
 quint32 bigEndian(const QByteArray& bytes, int offset, int size) {
     quint32 v = 0;
     for (int i = 0; i < size; ++i) v = (v << 8) | uchar(bytes[offset + i]);
@@ -151,12 +137,41 @@ bool hasSoundHeader(const QString& path) {
 // own tables are only read. So a list opened again while nothing it reads was written since (on
 // this connection or another) gets the rows already read instead of running the query again, for
 // the whole session.
+//
+// The values stay as SQLite gave them (numbers, and the bytes of texts side by side) and become
+// QVariants only when a field is read: a list reads the fields of the rows on screen, not of
+// the thousands it holds.
 struct ResultSnapshot {
+    struct Cell {
+        int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        union {
+            qint64 integer;
+            double real;
+            struct {
+                qsizetype offset;  // in bytes
+            } span;
+        };
+        qsizetype length = 0;  // bytes of a text or blob
+        Cell() : integer(0) {}
+    };
+
     QSet<QString> tables;          // the tables the query reads (folded names)
     QStringList names;
     QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
-    QVector<QVariant> values;      // row after row, names.size() values each
+    std::vector<Cell> cells;       // row after row, names.size() values each
+    QByteArray bytes;              // the texts and blobs of the cells
     qsizetype rows = 0;
+
+    QVariant value(qsizetype index) const {
+        const Cell& c = cells[size_t(index)];
+        switch (c.type) {
+        case SQLITE_INTEGER: return qlonglong(c.integer);
+        case SQLITE_FLOAT: return c.real;
+        case SQLITE_TEXT: return QString::fromUtf8(bytes.constData() + c.span.offset, c.length);
+        case SQLITE_BLOB: return QByteArray(bytes.constData() + c.span.offset, c.length);
+        default: return {};
+        }
+    }
 };
 
 class ResultCache {
@@ -182,16 +197,17 @@ public:
     }
     void store(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot) {
         forgetIfChanged();
-        keptValues_ += snapshot->values.size();
+        keptValues_ += qsizetype(snapshot->cells.size());
         entries_.push_back({q, std::move(snapshot)});
         while (keptValues_ > kMaxValues && entries_.size() > 1) {
-            keptValues_ -= entries_.front().snapshot->values.size();
+            keptValues_ -= qsizetype(entries_.front().snapshot->cells.size());
             entries_.erase(entries_.begin());
         }
     }
     // Around a statement of the program's own that writes: the rows of the queries that read a
     // table it wrote are forgotten, the others stay good.
     void beforeWrite() { forgetIfChanged(); }
+    Database::ReadCounts counts;
     void afterWrite(const QSet<QString>& written) {
         std::erase_if(entries_, [&](const Entry& e) { return e.snapshot->tables.intersects(written); });
         recount();
@@ -205,7 +221,7 @@ private:
     static constexpr qsizetype kMaxValues = 500'000;
     void recount() {
         keptValues_ = 0;
-        for (const Entry& e : entries_) keptValues_ += e.snapshot->values.size();
+        for (const Entry& e : entries_) keptValues_ += qsizetype(e.snapshot->cells.size());
     }
     // The same text and the same values of the same kinds (a value is bound by its kind).
     static bool sameQuery(const Query& a, const Query& b) {
@@ -311,6 +327,8 @@ const QString& Database::path() const {
 
 sqlite3* Database::handle() const { return h ? h->db.get() : nullptr; }
 
+Database::ReadCounts Database::readCounts() const { return h ? h->cache->counts : ReadCounts{}; }
+
 // ---------------------------------------------------------------------------------------------
 // Recordset
 
@@ -318,9 +336,7 @@ struct Recordset::Data {
     std::shared_ptr<sqlite3> db;
     std::shared_ptr<ResultCache> cache;
     Query query;
-    QStringList names;
-    QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
-    QVector<QVariant> values;      // row after row, names.size() values each
+    std::shared_ptr<const ResultSnapshot> result;  // the rows; shared with the kept results
     qsizetype rows = 0;
     qsizetype pos = -1;            // -1: BOF, rows: EOF, else the current row
     bool open = true;              // Close on any copy closes the set for every copy
@@ -331,58 +347,76 @@ struct Recordset::Data {
     // Runs the query and replaces the rows; the current record becomes the first row.
     void read() {
         if (auto known = cache->find(query)) {
-            take(*known);
+            ++cache->counts.kept;
+            take(std::move(known));
             return;
         }
-        auto fresh = std::make_shared<ResultSnapshot>(runQuery());
+        ++cache->counts.ran;
+        auto fresh = runQuery();
         cache->store(query, fresh);
-        take(*fresh);
+        take(std::move(fresh));
     }
 
-    void take(const ResultSnapshot& r) {
-        // The row values are shared, not copied: nothing changes them once read.
-        names = r.names;
-        columnOf = r.columnOf;
-        values = r.values;
-        rows = r.rows;
+    void take(std::shared_ptr<const ResultSnapshot> r) {
+        // The rows are shared, not copied: nothing changes them once read.
+        rows = r->rows;
+        result = std::move(r);
         pos = rows > 0 ? 0 : -1;
     }
 
-    ResultSnapshot runQuery() const {
+    std::shared_ptr<const ResultSnapshot> runQuery() const {
         TableUse use;
         Statement st = prepare(db.get(), query, &use);
         const int columns = sqlite3_column_count(st.get());
-        QStringList newNames;
-        QHash<QString, int> newColumnOf;
-        for (int c = 0; c < columns; ++c) newNames << QString::fromUtf8(sqlite3_column_name(st.get(), c));
+        auto r = std::make_shared<ResultSnapshot>();
+        for (int c = 0; c < columns; ++c) r->names << QString::fromUtf8(sqlite3_column_name(st.get(), c));
         // A plain name belongs to its first column; "Table.Field" to the column it comes from.
         for (int c = 0; c < columns; ++c)
-            if (!newColumnOf.contains(newNames[c].toCaseFolded())) newColumnOf.insert(newNames[c].toCaseFolded(), c);
+            if (!r->columnOf.contains(r->names[c].toCaseFolded())) r->columnOf.insert(r->names[c].toCaseFolded(), c);
         for (int c = 0; c < columns; ++c) {
             const char* table = sqlite3_column_table_name(st.get(), c);
             const char* origin = sqlite3_column_origin_name(st.get(), c);
             if (!table || !origin) continue;  // an expression, not a column of a table
             const QString qualified = (QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin)).toCaseFolded();
-            if (!newColumnOf.contains(qualified)) newColumnOf.insert(qualified, c);
+            if (!r->columnOf.contains(qualified)) r->columnOf.insert(qualified, c);
         }
-        QVector<QVariant> newValues;
-        qsizetype newRows = 0;
         int step;
         while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) newValues.append(columnValue(st.get(), c));
-            ++newRows;
+            for (int c = 0; c < columns; ++c) {
+                ResultSnapshot::Cell cell;
+                cell.type = sqlite3_column_type(st.get(), c);
+                switch (cell.type) {
+                case SQLITE_INTEGER: cell.integer = sqlite3_column_int64(st.get(), c); break;
+                case SQLITE_FLOAT: cell.real = sqlite3_column_double(st.get(), c); break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const void* data = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st.get(), c))
+                                                                : sqlite3_column_blob(st.get(), c);
+                    cell.length = sqlite3_column_bytes(st.get(), c);
+                    cell.span.offset = r->bytes.size();
+                    r->bytes.append(static_cast<const char*>(data), cell.length);
+                    break;
+                }
+                default: break;
+                }
+                r->cells.push_back(cell);
+            }
+            ++r->rows;
         }
         if (step != SQLITE_DONE) failFromSqlite(db.get(), step);
-        return ResultSnapshot{std::move(use.read), std::move(newNames), std::move(newColumnOf), std::move(newValues),
-                              newRows};
+        r->tables = std::move(use.read);
+        return r;
     }
 
-    const QVariant& field(const QString& name) const {
-        const auto it = columnOf.constFind(name.toCaseFolded());
-        if (it == columnOf.cend()) fail(err::DbItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+    // The index of the field's value in the current record.
+    qsizetype cell(const QString& name) const {
+        const auto it = result->columnOf.constFind(name.toCaseFolded());
+        if (it == result->columnOf.cend())
+            fail(err::DbItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
         if (bof() || eof()) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
-        return values[pos * names.size() + it.value()];
+        return pos * result->names.size() + it.value();
     }
+    QVariant field(const QString& name) const { return result->value(cell(name)); }
 };
 
 Recordset::Recordset(std::shared_ptr<Data> data) : d(std::move(data)) {}
@@ -462,7 +496,7 @@ void Recordset::Requery() { data().read(); }
 void Recordset::Close() {
     Data& s = data();
     s.open = false;
-    s.values.clear();
+    s.result.reset();
     s.db.reset();
 }
 
@@ -471,13 +505,16 @@ bool Recordset::isOpen() const { return d && d->open; }
 QVariant Recordset::Field(const QString& name) const { return data().field(name); }
 
 QString Recordset::Text(const QString& name) const {
-    const QVariant& v = data().field(name);
+    const QVariant v = data().field(name);
     return v.isNull() ? QString() : v.toString();
 }
 
-bool Recordset::IsNull(const QString& name) const { return data().field(name).isNull(); }
+bool Recordset::IsNull(const QString& name) const {
+    const Data& s = data();
+    return s.result->cells[size_t(s.cell(name))].type == SQLITE_NULL;
+}
 
-QStringList Recordset::fieldNames() const { return data().names; }
+QStringList Recordset::fieldNames() const { return data().result->names; }
 
 const Query& Recordset::query() const { return data().query; }
 

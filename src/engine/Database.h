@@ -98,6 +98,14 @@ public:
 
     sqlite3* handle() const;  // for the database builder and the speed measurements
 
+    // How many result sets were read by running their query, and how many were given the rows
+    // kept from an earlier run of the same query (for the speed measurements).
+    struct ReadCounts {
+        long long ran = 0;
+        long long kept = 0;
+    };
+    ReadCounts readCounts() const;
+
 private:
     struct Handle;
     std::shared_ptr<Handle> h;
