@@ -105,19 +105,66 @@ Statement prepare(sqlite3* db, const Query& q, TableUse* use = nullptr) {
     return st;
 }
 
-QVariant columnValue(sqlite3_stmt* st, int column) {
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, column);
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                                 sqlite3_column_bytes(st, column));
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, column)),
-                          sqlite3_column_bytes(st, column));
-    default: return {};
+// The values of a result's rows as SQLite gives them (numbers, and text and blobs as bytes),
+// made into QVariants only when a field is read: a window shows a page of a long result, not all
+// of it. Copies share the values; nothing changes them once read.
+class RowValues {
+public:
+    void appendRow(sqlite3_stmt* st, int columns) {
+        Storage& s = writable();
+        for (int c = 0; c < columns; ++c) {
+            Cell cell;
+            cell.type = sqlite3_column_type(st, c);
+            switch (cell.type) {
+            case SQLITE_INTEGER: cell.number = sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: cell.real = sqlite3_column_double(st, c); break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* data = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
+                                                            : sqlite3_column_blob(st, c);
+                cell.number = s.bytes.size();
+                cell.size = sqlite3_column_bytes(st, c);
+                s.bytes.append(static_cast<const char*>(data), cell.size);
+                break;
+            }
+            default: break;
+            }
+            s.cells.append(cell);
+        }
     }
-}
+    QVariant at(qsizetype index) const {
+        const Cell& cell = d->cells[index];
+        const char* data = d->bytes.constData() + cell.number;
+        switch (cell.type) {
+        case SQLITE_INTEGER: return qlonglong(cell.number);
+        case SQLITE_FLOAT: return cell.real;
+        case SQLITE_TEXT: return QString::fromUtf8(data, cell.size);
+        case SQLITE_BLOB: return QByteArray(data, cell.size);
+        default: return {};
+        }
+    }
+    void clear() { d.reset(); }
+
+private:
+    struct Cell {
+        int type = SQLITE_NULL;
+        int size = 0;              // bytes of a text or blob
+        union {
+            sqlite3_int64 number;  // an integer, or where a text's or blob's bytes start
+            double real;
+        };
+        Cell() : number(0) {}
+    };
+    struct Storage {
+        QVector<Cell> cells;       // row after row, one per column
+        QByteArray bytes;          // the texts and blobs, one after another
+    };
+    Storage& writable() {
+        if (!d) d = std::make_shared<Storage>();
+        return *d;
+    }
+    std::shared_ptr<Storage> d;
+};
 
 quint32 bigEndian(const QByteArray& bytes, int offset, int size) {
     quint32 v = 0;
@@ -152,7 +199,7 @@ struct ResultSnapshot {
     QSet<QString> tables;          // the tables the query reads (folded names)
     QStringList names;
     QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
-    QVector<QVariant> values;      // row after row, names.size() values each
+    RowValues values;              // row after row, names.size() values each
     qsizetype rows = 0;
 };
 
@@ -297,7 +344,7 @@ struct Recordset::Data {
     Query query;
     QStringList names;
     QHash<QString, int> columnOf;  // folded name (plain, then "table.name") -> first column
-    QVector<QVariant> values;      // row after row, names.size() values each
+    RowValues values;              // row after row, names.size() values each
     qsizetype rows = 0;
     qsizetype pos = -1;            // -1: BOF, rows: EOF, else the current row
     bool open = true;              // Close on any copy closes the set for every copy
@@ -342,11 +389,11 @@ struct Recordset::Data {
             const QString qualified = (QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin)).toCaseFolded();
             if (!newColumnOf.contains(qualified)) newColumnOf.insert(qualified, c);
         }
-        QVector<QVariant> newValues;
+        RowValues newValues;
         qsizetype newRows = 0;
         int step;
         while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) newValues.append(columnValue(st.get(), c));
+            newValues.appendRow(st.get(), columns);
             ++newRows;
         }
         if (step != SQLITE_DONE) failFromSqlite(db.get(), step);
@@ -354,11 +401,11 @@ struct Recordset::Data {
                               newRows};
     }
 
-    const QVariant& field(const QString& name) const {
+    QVariant field(const QString& name) const {
         const auto it = columnOf.constFind(name.toCaseFolded());
         if (it == columnOf.cend()) fail(err::DbItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
         if (bof() || eof()) fail(err::DbNoCurrentRecord, QStringLiteral("No current record."));
-        return values[pos * names.size() + it.value()];
+        return values.at(pos * names.size() + it.value());
     }
 };
 
@@ -448,7 +495,7 @@ bool Recordset::isOpen() const { return d && d->open; }
 QVariant Recordset::Field(const QString& name) const { return data().field(name); }
 
 QString Recordset::Text(const QString& name) const {
-    const QVariant& v = data().field(name);
+    const QVariant v = data().field(name);
     return v.isNull() ? QString() : v.toString();
 }
 
