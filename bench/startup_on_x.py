@@ -14,8 +14,13 @@ just before exec). At the end: their medians, minimum and maximum.
     python3 bench/startup_on_x.py --program build/velmora-torva --runs 11 --cpus 2,3
 
 --cpus pins the program, the X server and the window manager to those cores (as on a 2-core
-machine). The program finds its database beside itself, as in normal use. Every run gets its own
+machine). The program finds its database beside itself, as in normal use; --database puts a copy
+of the program beside the given database instead (a full-size one, made by the build's
+make_fullsize_database, shows the database check at its real cost). Every run gets its own
 settings store, so the main window starts from its default placement.
+
+    build/make_fullsize_database /tmp/full.mdb 1
+    python3 bench/startup_on_x.py --program build/velmora-torva --database /tmp/full.mdb --cpus 2,3
 """
 import argparse
 import ctypes
@@ -216,10 +221,20 @@ def main():
     parser.add_argument("--display", default="", help="use this X display instead of starting one")
     parser.add_argument("--size", default="1280x900")
     parser.add_argument("--timeout", type=float, default=10.0)
+    parser.add_argument("--database", default="", help="start on this database (a copy of the program goes beside it)")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
         raise SystemExit(f"no program at {program}")
+    folder = None
+    if args.database:
+        folder = tempfile.mkdtemp(prefix="velmora-program-")
+        shutil.copy2(program, folder)
+        shutil.copy2(args.database, os.path.join(folder, "duvoz2iz.mdb"))
+        content = os.path.join(os.path.dirname(program), "Content")
+        if os.path.isdir(content):
+            os.symlink(content, os.path.join(folder, "Content"))
+        program = os.path.join(folder, os.path.basename(program))
 
     started = []
     display = args.display
@@ -239,6 +254,8 @@ def main():
         for p in started:
             p.terminate()
             p.wait()
+        if folder:
+            shutil.rmtree(folder, ignore_errors=True)
     painted = [p for _, p in results]
     mapped = [m for m, _ in results]
     print(f"\nexec to main window mapped:         median {statistics.median(mapped):7.1f} ms")

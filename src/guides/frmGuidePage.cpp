@@ -90,6 +90,7 @@ void frmGuidePage::Form_Load()
 
     Insert_Text_Language();
     frmWhite.setVisible(false);
+    stackedWidth_ = -1;
     lastLabelIndex = -1;
     lastLineIndex = -1;
     // Element 0 of each array exists already: the first sentence and the first rule reuse it.
@@ -266,7 +267,21 @@ void frmGuidePage::Form_Resize()
         frmWhite.setWidth(vsGuide.Left() - 240 - frmWhite.Left());
         frmWhite.setHeight(ScaleHeight() - 240 - frmWhite.Top());
     });
-    rt::tryStep([&] { Change_guide_position(); });
+    rt::tryStep([&] {
+        // Stacking the sentences measures every wrapped text, so it runs only when its result
+        // can change: at a panel width the labels were not stacked at since the page was built.
+        // While the window is still hidden during its build it waits for the first showing,
+        // which always follows and lays the page out at the size it is shown at.
+        if (!Visible())
+            return;
+        if (frmWhite.Width() == stackedWidth_) {
+            frmWhite.setHeight(stackedHeight_);
+            return;
+        }
+        Change_guide_position();
+        stackedWidth_ = frmWhite.Width();
+        stackedHeight_ = frmWhite.Height();
+    });
     rt::tryStep([&] {
         vsGuide.setVisible(frmWhite.Height() + frmHeader.Top() + frmHeader.Height() + 820 > Height());
     });

@@ -65,4 +65,9 @@ private:
     rt::Label& nextTextLabel(bool& pendingReuse);
     // Takes the next rule line for a sub-heading.
     rt::Line& nextRuleLine(bool& lineZeroPending);
+
+    // The panel width the sentences were last stacked at (-1: not since the build) and the
+    // panel height that stacking gave.
+    double stackedWidth_ = -1;
+    double stackedHeight_ = 0;
 };

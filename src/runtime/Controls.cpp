@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -274,13 +275,11 @@ int Label::textFlags() const
     return flags;
 }
 
-QString Label::wrappedCaption(int widthPx) const
+namespace {
+// A wrapped text breaks only at blanks, so a word wider than the whole line would be clipped at
+// its edge. Such a word is broken where it reaches the edge; every other line wraps at its blanks.
+QString breakWideWords(const QFontMetrics& fm, const QString& text, int widthPx)
 {
-    if (!(textFlags() & Qt::TextWordWrap) || widthPx <= 0)
-        return caption_;
-    // Words are broken only where they could not stand on a line of their own; the other lines
-    // wrap at the blanks as before.
-    const QFontMetrics fm(makeFont(font_));
     QString out;
     QString word;
     auto flushWord = [&] {
@@ -294,7 +293,7 @@ QString Label::wrappedCaption(int widthPx) const
         out += word;
         word.clear();
     };
-    for (QChar c : caption_) {
+    for (QChar c : text) {
         if (c.isSpace()) {
             flushWord();
             out += c;
@@ -304,6 +303,14 @@ QString Label::wrappedCaption(int widthPx) const
     }
     flushWord();
     return out;
+}
+}  // namespace
+
+QString Label::wrappedCaption(int widthPx) const
+{
+    if (!(textFlags() & Qt::TextWordWrap) || widthPx <= 0)
+        return caption_;
+    return breakWideWords(QFontMetrics(makeFont(font_)), caption_, widthPx);
 }
 
 void Label::setCaption(const QString& c)
@@ -369,23 +376,56 @@ void Label::fontChanged()
     if (widget_) widget_->update();
 }
 
+namespace {
+// What measuring a caption depends on: the text, the font, the text flags and the width it wraps
+// in (in pixels).
+struct TextBoxKey {
+    QString text;
+    FontSpec font;
+    int flags;
+    int width;
+    bool operator==(const TextBoxKey&) const = default;
+};
+
+size_t qHash(const TextBoxKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font.name, k.font.size, k.font.bold, k.font.italic, k.font.underline, k.flags,
+                      k.width);
+}
+
+// The box (in pixels) a caption takes: as wide as its text, or wrapped within `width`; at least one
+// line high. The same caption in the same font and width always takes the same box, and windows
+// opened again show the same texts, so every box measured is kept for the run (within a bound).
+QSize textBox(const FontSpec& font, int flags, int width, const QString& text)
+{
+    static QHash<TextBoxKey, QSize> measured;
+    TextBoxKey key{text, font, flags, width};
+    if (const auto it = measured.constFind(key); it != measured.cend())
+        return *it;
+    const QFontMetrics fm(makeFont(font));
+    const QString shown = (flags & Qt::TextWordWrap) ? breakWideWords(fm, text, width) : text;
+    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, shown);
+    const QSize box(r.width(), std::max(r.height(), fm.height()));
+    if (measured.size() >= 20000)
+        measured.clear();
+    measured.insert(std::move(key), box);
+    return box;
+}
+}  // namespace
+
 void Label::fit()
 {
     if (!autoSize_)
         return;
     // The text with access-key ampersands removed is what the user sees and what is measured.
-    QFontMetrics fm(makeFont(font_));
-    const QString shown = caption_;
     if (wordWrap_) {
         // The width stays; the height grows or shrinks to the wrapped text.
         const int wpx = std::max(1, toPixels(width_));
-        QRect r = fm.boundingRect(QRect(0, 0, wpx, 1 << 20), textFlags(),
-                                  shown.isEmpty() ? QString(" ") : wrappedCaption(wpx));
-        height_ = toTwips(std::max(r.height(), fm.height()));
+        height_ = toTwips(textBox(font_, textFlags(), wpx, caption_.isEmpty() ? QStringLiteral(" ") : caption_).height());
     } else {
-        QRect r = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), textFlags() & ~Qt::TextWordWrap, shown);
-        width_ = toTwips(r.width());
-        height_ = toTwips(std::max(r.height(), fm.height()));
+        const QSize box = textBox(font_, textFlags() & ~Qt::TextWordWrap, 1 << 20, caption_);
+        width_ = toTwips(box.width());
+        height_ = toTwips(box.height());
     }
     applyGeometry();
 }

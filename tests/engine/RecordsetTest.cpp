@@ -136,6 +136,30 @@ TEST_F(RecordsetTest, FieldValuesKeepTheirKindAndNull) {
     EXPECT_EQ(yellow.Text("Supp_text"), "");
 }
 
+TEST_F(RecordsetTest, EveryRowReadsBackItsOwnValuesInAnyOrder) {
+    // Values of every kind side by side in many rows, read from the last row back to the first.
+    Recordset rs = db.OpenRecordset(Query(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+        "SELECT i AS Number, i / 4.0 AS Real, 'Ñandú ' || i AS Name, CASE i % 3 WHEN 0 THEN NULL ELSE '' END AS Maybe, "
+        "CAST(printf('%03d', i) AS BLOB) AS Bytes FROM n ORDER BY i"));
+    ASSERT_EQ(rs.RecordCount(), 300);
+    const Bookmark first = rs.bookmark();
+    for (int i = 299; i >= 0; --i) {
+        rs.Move(i, first);
+        ASSERT_EQ(rs.Field("Number"), QVariant(qlonglong(i)));
+        EXPECT_EQ(rs.Field("Real"), QVariant(i / 4.0));
+        EXPECT_EQ(rs.Text("Name"), QString("Ñandú %1").arg(i));
+        EXPECT_EQ(rs.IsNull("Maybe"), i % 3 == 0) << i;
+        EXPECT_EQ(rs.Text("Maybe"), "");
+        EXPECT_EQ(rs.Field("Bytes"), QVariant(QString::asprintf("%03d", i).toLatin1()));
+    }
+    // A second opening of the same query reads the same values.
+    Recordset again = db.OpenRecordset(rs.query());
+    again.MoveLast();
+    EXPECT_EQ(again.Text("Name"), "Ñandú 299");
+    EXPECT_EQ(again.Field("Bytes"), QVariant(QByteArray("299")));
+}
+
 TEST_F(RecordsetTest, FieldNamesIgnoreCaseAndCanNameTheirTable) {
     db.Execute(Query("INSERT INTO Water (ID, First_product) VALUES ('1005', 'Amoníaco')"));
     Recordset rs = db.OpenRecordset(Query(

@@ -388,6 +388,46 @@ TEST_F(GuidePageTest, LongPageScrollsToItsBottomAndShortPageDoesNot)
     EXPECT_EQ(short_.frmWhite.Top(), short_.frmHeader.Top() + short_.frmHeader.Height() + 120);
 }
 
+TEST_F(GuidePageTest, ResizingStacksTheSentencesAgainAtTheNewWidth)
+{
+    frmGuidePage& page = open("132");
+    ASSERT_GT(page.lastLabelIndex, 10);
+    // Every sentence but a sub-heading spans the panel, each one under the one before.
+    const auto expectStacked = [&](const char* step) {
+        for (int i = 0; i <= page.lastLabelIndex; ++i) {
+            const rt::Label& l = page.lblText[i];
+            EXPECT_EQ(l.Top(), i == 0 ? 0 : page.lblText[i - 1].Top() + page.lblText[i - 1].Height()) << step << i;
+            if (l.Tag() != "4")
+                EXPECT_EQ(l.Width(), page.frmWhite.Width()) << step << i;
+        }
+        const rt::Label& last = page.lblText[page.lastLabelIndex];
+        EXPECT_EQ(page.frmWhite.Height(), last.Top() + last.Height()) << step;
+    };
+    expectStacked("maximized ");
+    const double wideWidth = page.frmWhite.Width();
+    const double wideHeight = page.frmWhite.Height();
+
+    // Through the window itself, as a user's window manager would.
+    page.setWindowState(0);
+    processEvents();
+    page.window()->resize(rt::toPixels(6000), rt::toPixels(5000));
+    processEvents();
+    ASSERT_LT(page.frmWhite.Width(), wideWidth);
+    expectStacked("narrow ");
+    EXPECT_GT(page.frmWhite.Height(), wideHeight);   // narrower lines wrap onto more lines
+
+    // Only the height changes: the same stacking, and the text still fills the panel.
+    page.window()->resize(rt::toPixels(6000), rt::toPixels(7000));
+    processEvents();
+    expectStacked("taller ");
+
+    page.setWindowState(2);
+    processEvents();
+    EXPECT_EQ(page.frmWhite.Width(), wideWidth);
+    expectStacked("maximized again ");
+    EXPECT_EQ(page.frmWhite.Height(), wideHeight);
+}
+
 TEST_F(GuidePageTest, SingleLabelPageKeepsTheRangeAndDoesNotMove)
 {
     addGuide(905, {{5, "GUIA 905"}, {2, "UNA"}, {0, "solo una frase"}});

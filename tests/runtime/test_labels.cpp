@@ -1,0 +1,95 @@
+// Auto-sized labels keep the measurements of their texts; whatever the label changes afterwards
+// (caption, font, width, word wrap) it must take the size measuring it afresh gives.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+#include "runtime/Form.h"
+
+namespace {
+
+class LabelForm : public rt::Form {
+public:
+    LabelForm() : rt::Form(rt::FormKind::MdiChild) {}
+    rt::Label a{*this};
+    rt::Label b{*this};
+};
+
+// The box the label's text takes, measured here without anything kept: as wide as the text on
+// one line, or wrapped within the label's width.
+QSizeF freshBox(const rt::Label& l)
+{
+    const QFontMetrics fm(rt::makeFont(l.Font()));
+    const QString text = l.WordWrap() && l.Caption().isEmpty() ? QString(" ") : l.Caption();
+    const int width = l.WordWrap() ? std::max(1, rt::toPixels(l.Width())) : 1 << 20;
+    const int flags = l.WordWrap() ? l.textFlags() : l.textFlags() & ~Qt::TextWordWrap;
+    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, text);
+    return {rt::toTwips(r.width()), rt::toTwips(std::max(r.height(), fm.height()))};
+}
+
+void expectFreshSize(const rt::Label& l, const char* step)
+{
+    const QSizeF box = freshBox(l);
+    if (!l.WordWrap())
+        EXPECT_DOUBLE_EQ(l.Width(), box.width()) << step;
+    EXPECT_DOUBLE_EQ(l.Height(), box.height()) << step;
+}
+
+class LabelsTest : public ::testing::Test {
+protected:
+    void SetUp() override { rt::testing::reset(); }
+    void TearDown() override { rt::Forms::destroyAllForTest(); }
+};
+
+TEST_F(LabelsTest, EveryChangeAfterMeasuringGivesTheSizeOfMeasuringAfresh)
+{
+    const QString longText = "PRECAUCIÓN: el contacto con el material puede causar quemaduras graves en la piel "
+                             "y los ojos; el fuego puede producir gases irritantes, corrosivos o tóxicos.";
+    auto& f = rt::Forms::get<LabelForm>();
+    rt::Label& l = f.a;
+    l.setFont({"MS Sans Serif", 9.75});
+    l.setAutoSize(true);
+
+    // One line: the box follows the text and the font.
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first caption", [&] { l.setCaption("AISLAMIENTO"); }},
+        {"longer caption", [&] { l.setCaption("AISLAMIENTO INICIAL"); }},
+        {"bold", [&] { l.setFontBold(true); }},
+        {"bigger", [&] { l.setFontSize(12); }},
+        {"another family", [&] { l.setFontName("Arial Black"); }},
+        {"back to the first caption", [&] { l.setCaption("AISLAMIENTO"); }},
+        {"back to the first font", [&] { l.setFont({"MS Sans Serif", 9.75}); }},
+        // Wrapped: the width stays and the height follows the text, the font and the width.
+        {"word wrap", [&] { l.setWordWrap(true); l.setWidth(3000); }},
+        {"long caption", [&] { l.setCaption(longText); }},
+        {"narrower", [&] { l.setWidth(1500); }},
+        {"wider again", [&] { l.setWidth(3000); }},
+        {"bold wrapped", [&] { l.setFontBold(true); }},
+        {"regular wrapped", [&] { l.setFontBold(false); }},
+        {"empty caption", [&] { l.setCaption(""); }},
+        {"one line again", [&] { l.setCaption(longText); l.setWordWrap(false); }},
+    };
+    double lastHeight = -1, lastWidth = -1;
+    int changes = 0;
+    for (const Step& s : steps) {
+        s.change();
+        expectFreshSize(l, s.name);
+        changes += l.Height() != lastHeight || l.Width() != lastWidth;
+        lastHeight = l.Height();
+        lastWidth = l.Width();
+    }
+    EXPECT_GT(changes, 8);  // the steps do change the label's size
+
+    // The same text in another label with another font is measured in that font.
+    f.b.setAutoSize(true);
+    f.b.setFont({"Arial Black", 20.25});
+    f.b.setCaption(longText);
+    expectFreshSize(f.b, "the same caption in another font");
+    EXPECT_GT(f.b.Width(), l.Width());
+}
+
+}  // namespace
