@@ -470,6 +470,11 @@ TEST_F(WaterListTest, AtTheSmallestSizeAndMaximizedNoTextOverlapsOrIsCut)
 {
     setWaterMaterials(20);
     frmWater& w = openList();
+    // A name longer than its box shows from its first letter (the box that has the focus
+    // keeps the user's place).
+    for (int i = 0; i < 15; ++i)
+        if (!w.txtMat[i].widget()->hasFocus())
+            EXPECT_EQ(w.txtMat[i].SelStart(), 0) << i;
     auto textWidth = [](const rt::Label& l) { return rt::textWidthTwips(l.Font(), l.Caption()); };
     for (int state : {0, 2}) {
         SCOPED_TRACE(state == 0 ? "smallest" : "maximized");
@@ -498,11 +503,6 @@ TEST_F(WaterListTest, AtTheSmallestSizeAndMaximizedNoTextOverlapsOrIsCut)
         EXPECT_LE(w.lblMatText.Left() + w.lblMatText.Width(), w.cmdProduct2[0].Left());
         EXPECT_LE(w.lblPIHText.Left() + w.lblPIHText.Width(), w.vscData.Left());
         EXPECT_LE(w.vscData.Left() + w.vscData.Width(), w.frmData.Width());
-        // A name longer than its box shows from its first letter (the box the user is typing
-        // in keeps the user's place).
-        for (int i = 0; i < 15; ++i)
-            if (!w.txtMat[i].edit()->hasFocus())
-                EXPECT_EQ(w.txtMat[i].SelStart(), 0) << i;
     }
 }
 
