@@ -113,10 +113,10 @@ void frmAbout::Form_Load()
     cmdSysInfo.setCaption("&Información");
 
     // The window fits what it shows: lay it out for its width, then make it as tall as the
-    // disclaimer (or the buttons beside it) needs, and centre it on the screen.
+    // disclaimer (or the buttons beside it) needs, and centre it on the screen. Until it is
+    // shown it has no frame, so the height is fitted again once the frame is there.
     Form_Resize();
-    const double bottom = std::max(lblDisclaimer.Top() + lblDisclaimer.Height(), cmdOK.Top() + cmdOK.Height());
-    const double height = bottom + 360;
+    const double height = outerHeightWanted();
     Move((rt::Screen::Width() - Width()) / 2, (rt::Screen::Height() - height) / 2, Width(), height);
     window()->setFixedSize(window()->size());
 
@@ -149,8 +149,36 @@ void frmAbout::Form_Resize()
     lblDisclaimer.setWidth(cmdSysInfo.Left() - lblDisclaimer.Left() - 120);
 }
 
+double frmAbout::outerHeightWanted() const
+{
+    // From the top of the window's frame to 360 below the disclaimer (or the buttons beside it).
+    return std::max(lblDisclaimer.Top() + lblDisclaimer.Height(), cmdOK.Top() + cmdOK.Height()) + 360;
+}
+
+void frmAbout::fitOuterHeight()
+{
+    QWidget* w = window();
+    if (!w || !w->isVisible() || w->isMinimized())
+        return;
+    const double wanted = outerHeightWanted();
+    const QRect frame = w->frameGeometry();
+    if (rt::toPixels(wanted) == frame.height())
+        return;
+    // The frame's height counts: the inner area gets what is left. The width and the centre
+    // stay where they are.
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const double oldHeight = rt::toTwips(frame.height());
+    Move(rt::toTwips(frame.x()), rt::toTwips(frame.y()) + (oldHeight - wanted) / 2, rt::toTwips(frame.width()),
+         wanted);
+    w->setFixedSize(w->size());
+}
+
 bool frmAbout::eventFilter(QObject* watched, QEvent* e)
 {
+    // Shown, or framed by the desktop a moment later: the outer height is known only now.
+    if (watched == window() && (e->type() == QEvent::Show || e->type() == QEvent::Move) && isLoaded())
+        fitOuterHeight();
     if (watched == window() && e->type() == QEvent::KeyPress && isLoaded()) {
         // Key presses that the focused control leaves unhandled arrive here.
         const int key = static_cast<QKeyEvent*>(e)->key();

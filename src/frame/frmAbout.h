@@ -40,6 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The window's outer height that the layout asks for, and fitting the window to it once the
+    // window has its frame.
+    double outerHeightWanted() const;
+    void fitOuterHeight();
+
     void cmdOK_Click();
     void cmdSysInfo_Click();
 };

@@ -259,6 +259,27 @@ void Beep()
     QApplication::beep();
 }
 
+QStringList fileDialogFilters(const QString& filter)
+{
+    // "Description|pattern|..." becomes Qt's "Description (pattern);;...". Here "*.*" would
+    // only match names with a dot; the user who picks it means every file, so it becomes "*".
+    const QStringList parts = filter.split('|');
+    QStringList qtFilters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        const QString pattern = parts[i + 1];
+        QStringList patterns = pattern.split(';', Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p.trimmed() == "*.*")
+                p = "*";
+        const QString qtPattern = patterns.join(' ');
+        if (qtPattern != pattern || !desc.contains(pattern))
+            desc += " (" + qtPattern + ")";
+        qtFilters << desc;
+    }
+    return qtFilters;
+}
+
 QString ShowOpen(const QString& filter, const QString& title)
 {
     if (g_testMode) {
@@ -267,19 +288,9 @@ QString ShowOpen(const QString& filter, const QString& title)
             throw Error(base::err::DialogCancelled, "Cancel was selected.");
         return *choice;
     }
-    // "Description|pattern|..." becomes Qt's "Description (pattern);;..."
-    const QStringList parts = filter.split('|');
-    QStringList qtFilters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString desc = parts[i];
-        const QString pattern = parts[i + 1];
-        if (!desc.contains(pattern))
-            desc += " (" + pattern + ")";
-        qtFilters << desc;
-    }
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
                                                       title.isEmpty() ? App::Title() : title,
-                                                      App::Path(), qtFilters.join(";;"));
+                                                      App::Path(), fileDialogFilters(filter).join(";;"));
     if (path.isEmpty())
         throw Error(base::err::DialogCancelled, "Cancel was selected.");
     return QDir::toNativeSeparators(path);

@@ -98,6 +98,9 @@ void Beep();
 // The file-open dialog: the chosen full path; a cancel raises error 32755.
 // filter: "Description|pattern|Description|pattern" pairs.
 QString ShowOpen(const QString& filter, const QString& title = QString());
+// The choices of that filter as the dialog offers them: "Description (patterns)". The pattern
+// "*.*" stands for every file, also a file without an extension.
+QStringList fileDialogFilters(const QString& filter);
 
 // ---- clipboard ----
 namespace Clipboard {

@@ -113,9 +113,14 @@ TEST_F(AboutTest, LoadSetsTheTextsAndFitsTheWindowToItsContent)
     EXPECT_DOUBLE_EQ(f.cmdOK.Top(), f.cmdSysInfo.Top() + 345 + 120);
     EXPECT_DOUBLE_EQ(f.lblDisclaimer.Top(), f.cmdSysInfo.Top());
     EXPECT_DOUBLE_EQ(f.lblDisclaimer.Left() + f.lblDisclaimer.Width(), f.cmdSysInfo.Left() - 120);
-    // The wrapped disclaimer is taller than one line and the window ends just below it.
+    // The wrapped disclaimer is taller than one line and the window, frame included, ends 360
+    // below it; the inner area still holds the buttons.
     EXPECT_GT(f.lblDisclaimer.Height(), 3 * 195);
-    EXPECT_DOUBLE_EQ(f.ScaleHeight(), f.lblDisclaimer.Top() + f.lblDisclaimer.Height() + 360);
+    const double outer = f.lblDisclaimer.Top() + f.lblDisclaimer.Height() + 360;
+    EXPECT_DOUBLE_EQ(f.Height(), outer);
+    EXPECT_EQ(f.window()->frameGeometry().height(), rt::toPixels(outer));
+    ASSERT_GT(f.window()->frameGeometry().height(), f.window()->height());   // the frame is there
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 6570);
     EXPECT_GE(f.ScaleHeight(), f.cmdOK.Top() + f.cmdOK.Height());
     // Centred on the screen.
     EXPECT_NEAR(f.Left() + f.Width() / 2, rt::Screen::Width() / 2, 15);

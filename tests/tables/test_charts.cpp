@@ -88,25 +88,64 @@ TEST_F(ChartsTest, EveryPictureHasItsTooltipPointerAndGuide)
 {
     General::Show_placards();
     frmPlacard& f = rt::Forms::get<frmPlacard>();
-    const std::set<int> withoutGuide = {23, 24, 25, 39};
-    for (int i : allPictures()) {
-        EXPECT_FALSE(f.imgSmall[i].ToolTipText().isEmpty()) << i;
-        EXPECT_EQ(f.imgSmall[i].MousePointer(), rt::vbCustom) << i;
-        EXPECT_EQ(f.imgSmall[i].Tag().isEmpty(), withoutGuide.count(i) == 1) << i;
-    }
+    // Every picture of the three charts: its guide (empty: a click opens nothing) and tooltip.
     struct Case {
         int index;
         const char* guide;
         const char* tooltip;
     };
-    for (const Case& c : {Case{0, "111", "Cargas mixtas"},
-                          Case{17, "153", "Clase 6.1, G E/E I y II - Substancias Tóxicas"},
-                          Case{29, "137", "SCT307 Autotaque para químicos de baja presión"},
-                          Case{37, "117", "Carrotanque presurizado.  Gases licuados comprimidos"},
-                          Case{39, "", "Marcas"}}) {
-        EXPECT_EQ(f.imgSmall[c.index].Tag(), QString::fromUtf8(c.guide)) << c.index;
-        EXPECT_EQ(f.imgSmall[c.index].ToolTipText(), QString::fromUtf8(c.tooltip)) << c.index;
+    const Case cases[] = {
+        {0, "111", "Cargas mixtas"},
+        {1, "112", "Clase 1 - Explosivos, División 1.1 (riesgo de explosión masiva), 1.2 (riesgo de proyección) o 1.3 (riesgo de incendio); Typo A o B"},
+        {2, "112", "Clase 1 - Explosivos, División 1.5 (explosivos muy insensibles)"},
+        {3, "112", "Clase 1 - Explosivos, División 1.6 (explosivos extremadamente insensibles)"},
+        {4, "114", "Clase 1 - Explosivos - División 1.4 (no presentan ningún riesgo considerable; Typo C"},
+        {5, "118", "Clase 2.1 - Gases Inflamables"},
+        {6, "121", "Clase 2.2 - Canada: Gases no Inflamables, no Tóxicos, no Corrosivos; E.U.: Gases no Inflamables, no Tóxicos"},
+        {7, "122", "Oxígeno"},
+        {8, "123", "Clase 2.3 - Gases Tóxicos"},
+        {9, "125", "Clase 2.4 - Gases Corrosivos (Solo en Canada)"},
+        {10, "127", "Clase 3 - Canada: Líquidos inflamables; E.U.: Líquidos inflamables y Combustibles"},
+        {11, "128", "Clase 3 - Combustible diesel (Solo E.U.)"},
+        {12, "134", "Clase 4.1 - Sólidos Inflamables"},
+        {13, "136", "Clase 4.2 - Substancias con riesgo de Combustión Espontánea"},
+        {14, "139", "Clase 4.3 - Substancias Reactivas con el Agua"},
+        {15, "143", "Clase 5.1 - Oxidantes"},
+        {16, "148", "Clase 5.2 - Peróxidos Orgánicos"},
+        {17, "153", "Clase 6.1, G E/E I y II - Substancias Tóxicas"},
+        {18, "151", "Clase 6.1, G E/E III - Substancias Dañinas"},
+        {19, "158", "Clase 6.2 (solo etiquetas) - Substancias Infecciosas"},
+        {20, "163", "Clase 7 - Materiales Radiactivos"},
+        {21, "153", "Clase 8 - Substancias Corrosivas"},
+        {22, "171", "Canada: Clase 9.1- Materiales Peligrosos varios, 9.3 - Residuos Peligrosos; E.U.: Clase 9 - Materiales Peligrosos varios"},
+        {23, "", "Contaminante marino"},
+        {24, "", "Peligro de Inhalación"},
+        {25, "", "Fumigado"},
+        {27, "131", "SCT306 Autotanques para líquidos no presurizados"},
+        {28, "117", "SCT338 Autotanque para líquidos criogénicos"},
+        {29, "137", "SCT307 Autotaque para químicos de baja presión"},
+        {30, "117", "Remolques para cilindros de Gas comprimido"},
+        {31, "137", "SCT312 Autotanque para líquidos corrosivos"},
+        {32, "134", "Autotanque para cargas secas a granel"},
+        {33, "117", "SCT331 Autotanque para alta presión"},
+        {34, "111", "Cargas Mixtas"},
+        {35, "140", "Carrotanque tolva a granel para cargas secas"},
+        {36, "111", "Carrotanque cerrado para cargas mixtas"},
+        {37, "117", "Carrotanque presurizado.  Gases licuados comprimidos"},
+        {38, "131", "Carrotanque de baja presión.  Líquidos"},
+        {39, "", "Marcas"},
+    };
+    std::set<int> listed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        listed.insert(c.index);
+        EXPECT_EQ(f.imgSmall[c.index].Tag(), QString::fromUtf8(c.guide));
+        EXPECT_EQ(f.imgSmall[c.index].ToolTipText(), QString::fromUtf8(c.tooltip));
+        EXPECT_EQ(f.imgSmall[c.index].MousePointer(), rt::vbCustom);
     }
+    // The table names each picture of the window once.
+    const std::vector<int> all = allPictures();
+    EXPECT_EQ(listed, std::set<int>(all.begin(), all.end()));
 }
 
 TEST_F(ChartsTest, FlowLayoutWrapsBelowTheTallestPictureOfTheRow)
