@@ -8,7 +8,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
