@@ -8,7 +8,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -85,6 +84,30 @@ private:
     Form* form_;
 };
 
+// Qt gives the keyboard focus, and so the activation, to a child window it brings back to its
+// normal state. While the runtime itself changes the states of the windows behind the active one,
+// those passing activations are not the user's: the runtime ignores them and keeps the active one.
+bool g_rearranging = false;
+
+class Rearranging {
+public:
+    explicit Rearranging(QMdiArea* area) : area_(area), active_(area->activeSubWindow()), outer_(g_rearranging)
+    {
+        g_rearranging = true;
+    }
+    ~Rearranging()
+    {
+        if (!outer_ && active_ && active_->isVisible() && area_->activeSubWindow() != active_)
+            area_->setActiveSubWindow(active_);
+        g_rearranging = outer_;
+    }
+
+private:
+    QMdiArea* area_;
+    QPointer<QMdiSubWindow> active_;
+    bool outer_;
+};
+
 // Child windows share the maximized state, as in a classic multiple-document program: while a
 // child is maximized, the child that becomes active is maximized in its place (unless its fixed
 // border forbids it, when it stands in its normal state in front of the maximized one), and only
@@ -103,6 +126,7 @@ void shareMaximized(QMdiArea* area, QMdiSubWindow* active)
     if (!active->isMaximized() && (!f || !f->canMaximize()))
         return;
     // The others go back to their normal state behind it (Qt raises a restored window).
+    const Rearranging keepActive(area);
     for (QMdiSubWindow* s : all)
         if (s != active && s->isVisible() && s->isMaximized())
             s->showNormal();
@@ -111,20 +135,38 @@ void shareMaximized(QMdiArea* area, QMdiSubWindow* active)
     active->raise();
 }
 
-// After the maximized child closed, the child now in front takes the maximized state (the first
-// one from the front that may be maximized).
-void keepMaximizedAfterClose(QMdiArea* area)
+// Takes a closing child window out of the area. The window in front of the others becomes the
+// active one (Qt would pick one by its own order); when the closing window was maximized, the
+// first window from the front that may be maximized takes the maximized state.
+void closeChild(QMdiArea* area, QMdiSubWindow* closing)
 {
+    const bool wasActive = area->activeSubWindow() == closing;
+    const bool wasMaximized = closing->isVisible() && closing->isMaximized();
+    QMdiSubWindow* front = nullptr;
+    QMdiSubWindow* maximize = nullptr;
     const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         QMdiSubWindow* s = *it;
-        if (!s->isVisible() || s->isMinimized())
+        if (s == closing || !s->isVisible() || s->isMinimized())
             continue;
+        if (!front)
+            front = s;
         Form* f = formOf(s);
-        if (f && f->canMaximize()) {
-            s->showMaximized();
-            return;
-        }
+        if (!maximize && wasMaximized && f && f->canMaximize())
+            maximize = s;
+    }
+    {
+        const bool outer = g_rearranging;
+        g_rearranging = true;
+        area->removeSubWindow(closing);
+        closing->hide();
+        if (maximize)
+            maximize->showMaximized();
+        g_rearranging = outer;
+    }
+    if (wasActive && front) {
+        front->raise();
+        area->setActiveSubWindow(front);
     }
 }
 
@@ -165,7 +207,7 @@ void connectArea(QMdiArea* area)
     // The runtime, not Qt, decides which child is maximized when another becomes active.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [area](QMdiSubWindow* s) {
-        if (!s)
+        if (!s || g_rearranging)
             return;
         shareMaximized(area, s);
         for (Form* f : reg().order)
@@ -572,6 +614,7 @@ void MdiForm::Arrange(int how)
 {
     // The other windows, from the back to the front, in their normal state.
     std::vector<QMdiSubWindow*> windows;
+    const Rearranging keepActive(area_);
     if (how != 3) {
         for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::StackingOrder))
             if (s->isVisible() && !s->isMinimized())
@@ -737,14 +780,9 @@ bool Forms::Unload(Form& f)
     f.markUnloaded();
     forget(&f);
     if (QWidget* w = f.window()) {
-        if (auto* s = qobject_cast<QMdiSubWindow*>(w)) {
-            const bool wasMaximized = s->isVisible() && s->isMaximized();
-            if (QMdiArea* a = s->mdiArea()) {
-                a->removeSubWindow(s);
-                if (wasMaximized)
-                    keepMaximizedAfterClose(a);
-            }
-        }
+        auto* s = qobject_cast<QMdiSubWindow*>(w);
+        if (s && s->mdiArea())
+            closeChild(s->mdiArea(), s);
         w->hide();
     }
     emit f.unloaded();

@@ -2,6 +2,7 @@
 // of window events, Cancel on unload, closing the main window, scripted message boxes and End.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -407,6 +408,34 @@ TEST_F(MdiTest, ClosingTheMainWindowLetsTheLongestOpenChildAnswerBeforeAnyWindow
     EXPECT_TRUE(frame(tall)->isMaximized());
     EXPECT_EQ(frame(wide)->geometry(), wideBefore);
     EXPECT_TRUE(main->window()->isVisible());
+}
+
+TEST_F(MdiTest, TheWindowInFrontTakesOverWhenTheMaximizedOneCloses)
+{
+    // The main window has the keyboard focus, as on a desktop: a child brought back to its
+    // normal state takes the focus, which Qt turns into an activation.
+    main->window()->activateWindow();
+    QApplication::setActiveWindow(main->window());
+    auto& first = rt::Forms::get<TestChild>();                    // holds a button that takes focus
+    first.cmd.widget()->setFocus();
+    frame(first)->showMaximized();
+    auto& second = rt::Forms::get<OtherChild>();                  // opened over it, maximized
+    settle();
+    auto& third = rt::Forms::get<Wide>();
+    settle();
+    ASSERT_TRUE(frame(third)->isMaximized());
+    const QList<QMdiSubWindow*> stack = main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(stack, (QList<QMdiSubWindow*>{static_cast<QMdiSubWindow*>(frame(first)),
+                                            static_cast<QMdiSubWindow*>(frame(second)),
+                                            static_cast<QMdiSubWindow*>(frame(third))}));
+    EXPECT_EQ(rt::Forms::active(), &third);
+
+    frame(third)->close();
+    settle();
+    EXPECT_EQ(rt::Forms::active(), &second);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), frame(second));
+    EXPECT_TRUE(frame(second)->isMaximized());
+    EXPECT_FALSE(frame(first)->isMaximized());
 }
 
 }  // namespace
