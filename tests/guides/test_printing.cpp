@@ -1,6 +1,7 @@
 // Printing a guide page: header, body by role, wrapping, page breaks, footer and frame on every
 // page, the distances page, and what the user sees when printing is cancelled or fails. Checked on
-// the recording printer; one test prints to a PDF file and reads it back.
+// the recording printer; on a machine without a printer, the printer dialog a user sees is
+// answered and the PDF file it writes is read back.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
