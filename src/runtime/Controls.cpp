@@ -19,7 +19,10 @@
 namespace rt {
 
 // ---------------------------------------------------------------------------------------------
-// Mouse events of any control reach its callbacks in twips, through rt::dispatch.
+// Mouse events of any control reach its callbacks in twips, through rt::dispatch. The bridge is a
+// child of the control's widget and the receiver of every signal connection that calls into the
+// control, so deleting it (when the control goes, whatever remains of the widget) cuts the widget
+// off from the control: no event of a half-destroyed window reaches a control that is gone.
 class ControlEventBridge : public QObject {
 public:
     ControlEventBridge(Control* c, bool clickOnRelease) : QObject(c->widget()), c_(c), clickOnRelease_(clickOnRelease) {}
@@ -86,14 +89,44 @@ private:
     bool pressed_ = false;
 };
 
+namespace {
+// A widget that paints from its control's properties. A window's controls are destroyed before
+// its widgets, and a control array's element before its widget's deferred deletion: once its
+// control is gone the widget paints nothing.
+class PaintsForControl {
+public:
+    virtual ~PaintsForControl() = default;
+    virtual void forgetControl() = 0;
+};
+template <class C>
+class ControlWidget : public QWidget, public PaintsForControl {
+public:
+    ControlWidget(C* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+    void forgetControl() override { owner_ = nullptr; }
+
+protected:
+    C* owner_;
+};
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Control
+
+Control::~Control() { detach(); }
+
+void Control::detach()
+{
+    delete bridge_.data();   // also its key filter and every connection that calls this control
+    if (auto* w = dynamic_cast<PaintsForControl*>(widget_.data()))
+        w->forgetControl();
+}
 
 void Control::attach(QWidget* w)
 {
     widget_ = w;
     const bool clickOnRelease = !qobject_cast<QAbstractButton*>(w);
-    w->installEventFilter(new ControlEventBridge(this, clickOnRelease));
+    bridge_ = new ControlEventBridge(this, clickOnRelease);
+    w->installEventFilter(bridge_);
     applyGeometry();
     w->show();
 }
@@ -231,13 +264,15 @@ void StyledControl::copyFrom(const Control& other)
 // Label: paints its caption with the same flags that measure it.
 
 namespace {
-class LabelWidget : public QWidget {
+class LabelWidget : public ControlWidget<Label> {
 public:
-    LabelWidget(Label* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+    using ControlWidget::ControlWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         if (owner_->BackStyle() == 1)
             p.fillRect(rect(), toQColor(owner_->BackColor()));
@@ -249,9 +284,6 @@ protected:
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
-
-private:
-    Label* owner_;
 };
 }  // namespace
 
@@ -378,7 +410,7 @@ CommandButton::CommandButton(Container& parent)
     b->setAutoDefault(false);
     attach(b);
     b->setFont(makeFont(font_));
-    QObject::connect(b, &QPushButton::clicked, b, [this] {
+    QObject::connect(b, &QPushButton::clicked, bridge_, [this] {
         if (Click) dispatch([this] { Click(); });
     });
 }
@@ -418,7 +450,7 @@ CheckBox::CheckBox(Container& parent)
     auto* b = new QCheckBox(parent.clientWidget());
     attach(b);
     b->setFont(makeFont(font_));
-    QObject::connect(b, &QCheckBox::clicked, b, [this, b] {
+    QObject::connect(b, &QCheckBox::clicked, bridge_, [this, b] {
         value_ = b->isChecked() ? 1 : 0;
         if (Click) dispatch([this] { Click(); });
     });
@@ -456,7 +488,7 @@ OptionButton::OptionButton(Container& parent)
     attach(b);
     b->setFont(makeFont(font_));
     b->setProperty("rtOption", QVariant::fromValue<void*>(this));
-    QObject::connect(b, &QRadioButton::clicked, b, [this] {
+    QObject::connect(b, &QRadioButton::clicked, bridge_, [this] {
         if (!value_)
             setValue(true);
         else if (Click)
@@ -502,9 +534,11 @@ void OptionButton::copyFrom(const Control& other)
 // TextBox
 
 namespace {
+// Keys typed into a text box reach its KeyDown, KeyPress and KeyUp. Owned by the text box's event
+// bridge, so it goes with the widget or with the control, whichever goes first.
 class KeyBridge : public QObject {
 public:
-    explicit KeyBridge(TextBox* t) : t_(t) {}
+    KeyBridge(TextBox* t, QObject* owner) : QObject(owner), t_(t) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
@@ -571,8 +605,8 @@ TextBox::TextBox(Container& parent)
     auto* e = new QLineEdit(parent.clientWidget());
     attach(e);
     e->setFont(makeFont(font_));
-    e->installEventFilter(new KeyBridge(this));
-    QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+    e->installEventFilter(new KeyBridge(this, bridge_));
+    QObject::connect(e, &QLineEdit::textChanged, bridge_, [this] {
         if (Change) dispatch([this] { Change(); });
     });
 }
@@ -628,14 +662,16 @@ void TextBox::copyFrom(const Control& other)
 // Frame and PictureBox
 
 namespace {
-class FrameWidget : public QWidget {
+class FrameWidget : public ControlWidget<Frame> {
 public:
-    FrameWidget(Frame* owner, QWidget* parent) : QWidget(parent), owner_(owner) { setAutoFillBackground(false); }
+    FrameWidget(Frame* owner, QWidget* parent) : ControlWidget(owner, parent) { setAutoFillBackground(false); }
     QString picture;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         p.fillRect(rect(), toQColor(owner_->BackColor()));
         if (!picture.isEmpty()) {
@@ -664,9 +700,6 @@ protected:
             }
         }
     }
-
-private:
-    Frame* owner_;
 };
 }  // namespace
 
@@ -714,13 +747,15 @@ void PictureBox::setPicture(const QString& resource)
 // Image
 
 namespace {
-class ImageWidget : public QWidget {
+class ImageWidget : public ControlWidget<Image> {
 public:
-    ImageWidget(Image* owner, QWidget* parent) : QWidget(parent), owner_(owner) { setAttribute(Qt::WA_TranslucentBackground); }
+    ImageWidget(Image* owner, QWidget* parent) : ControlWidget(owner, parent) { setAttribute(Qt::WA_TranslucentBackground); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         const QString& pic = owner_->Picture();
         if (!pic.isEmpty()) {
@@ -736,9 +771,6 @@ protected:
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
-
-private:
-    Image* owner_;
 };
 
 QSizeF naturalSize(const QString& pic)
@@ -790,9 +822,9 @@ void Image::copyFrom(const Control& other)
 // Line: a widget covering the line's box that draws it.
 
 namespace {
-class LineWidget : public QWidget {
+class LineWidget : public ControlWidget<Line> {
 public:
-    LineWidget(Line* owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    LineWidget(Line* owner, QWidget* parent) : ControlWidget(owner, parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -800,6 +832,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         p.setPen(QPen(toQColor(owner_->BorderColor()), owner_->BorderWidth()));
         const QPoint origin = geometry().topLeft();
@@ -807,9 +841,6 @@ protected:
         const QPoint b(toPixels(owner_->X2()), toPixels(owner_->Y2()));
         p.drawLine(a - origin, b - origin);
     }
-
-private:
-    Line* owner_;
 };
 }  // namespace
 
@@ -857,10 +888,10 @@ ScrollBar::ScrollBar(Container& parent, Qt::Orientation orientation)
     width_ = orientation == Qt::Vertical ? 255 : 1200;
     height_ = orientation == Qt::Vertical ? 1200 : 255;
     applyGeometry();
-    QObject::connect(s, &QScrollBar::valueChanged, s, [this] {
+    QObject::connect(s, &QScrollBar::valueChanged, bridge_, [this] {
         if (Change) dispatch([this] { Change(); });
     });
-    QObject::connect(s, &QScrollBar::sliderMoved, s, [this](int) {
+    QObject::connect(s, &QScrollBar::sliderMoved, bridge_, [this](int) {
         if (Scroll) dispatch([this] { Scroll(); });
     });
 }
@@ -911,7 +942,7 @@ ComboBox::ComboBox(Container& parent)
     auto* c = new QComboBox(parent.clientWidget());
     attach(c);
     c->setFont(makeFont(font_));
-    QObject::connect(c, &QComboBox::activated, c, [this](int) {
+    QObject::connect(c, &QComboBox::activated, bridge_, [this](int) {
         if (Click) dispatch([this] { Click(); });
     });
 }

@@ -30,7 +30,7 @@ public:
 
 class Control {
 public:
-    virtual ~Control() = default;
+    virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
@@ -78,11 +78,13 @@ public:
 protected:
     Control() = default;
     void attach(QWidget* w);           // takes the widget; installs the event bridge
+    void detach();                     // the widget no longer calls into this control
     void applyGeometry();
     friend class ControlEventBridge;
     template <class T> friend class ControlArray;
 
     QPointer<QWidget> widget_;
+    QPointer<QObject> bridge_;         // receives the widget's events and signals for this control
     double left_ = 0, top_ = 0, width_ = 1200, height_ = 375;
     bool visible_ = true;
     bool enabled_ = true;
