@@ -888,9 +888,8 @@ ScrollBar::ScrollBar(Container& parent, Qt::Orientation orientation)
     width_ = orientation == Qt::Vertical ? 255 : 1200;
     height_ = orientation == Qt::Vertical ? 1200 : 255;
     applyGeometry();
-    QObject::connect(s, &QScrollBar::valueChanged, bridge_, [this] {
-        if (Change) dispatch([this] { Change(); });
-    });
+    QObject::connect(s, &QScrollBar::actionTriggered, bridge_, [this](int action) { action_ = action; });
+    QObject::connect(s, &QScrollBar::valueChanged, bridge_, [this](int value) { valueChanged(value); });
     QObject::connect(s, &QScrollBar::sliderMoved, bridge_, [this](int) {
         if (Scroll) dispatch([this] { Scroll(); });
     });
@@ -910,13 +909,81 @@ void checkRange(int v)
 }
 }  // namespace
 void ScrollBar::setMin(int v) { checkRange(v); bar()->setMinimum(v); }
-void ScrollBar::setMax(int v) { checkRange(v); bar()->setMaximum(v); }
+void ScrollBar::setMax(int v)
+{
+    checkRange(v);
+    lastRow_ = 0;   // values are rows again
+    bar()->setMaximum(v);
+}
 void ScrollBar::setValue(int v)
 {
     checkRange(v);
     if (v < std::min(Min(), Max()) || v > std::max(Min(), Max()))
         throw Error(380, "Invalid property value");
+    action_ = QAbstractSlider::SliderNoAction;   // set in code: the value names its row
     bar()->setValue(v);
+}
+
+void ScrollBar::setRowRange(int lastRow)
+{
+    lastRow = std::max(0, lastRow);
+    const bool changed = lastRow != lastRow_;
+    lastRow_ = lastRow;   // first, so that a value the new Max cuts back names its row
+    action_ = QAbstractSlider::SliderNoAction;
+    bar()->setRange(0, std::min(lastRow, 32767));
+    if (changed)
+        row_ = rowOfValue(bar()->value());
+}
+
+int ScrollBar::Row() const
+{
+    if (!spread())
+        return Value();
+    return bar()->isSliderDown() ? rowOfValue(bar()->sliderPosition()) : row_;
+}
+
+int ScrollBar::rowOfValue(int value) const
+{
+    if (!spread())
+        return value;
+    if (value >= Max())
+        return lastRow_;
+    return std::clamp(int(std::lround(double(value) * lastRow_ / Max())), 0, lastRow_);
+}
+
+int ScrollBar::valueOfRow(int row) const
+{
+    if (!spread())
+        return row;
+    if (row <= 0)
+        return 0;
+    if (row >= lastRow_)
+        return Max();
+    // Only the first and the last row stand at the ends, so the arrows can always reach them.
+    return std::clamp(int(std::lround(double(row) * Max() / lastRow_)), 1, Max() - 1);
+}
+
+void ScrollBar::valueChanged(int value)
+{
+    if (spread()) {
+        // A step moves rows, not values: one value stands for more than one row here.
+        switch (action_) {
+        case QAbstractSlider::SliderSingleStepAdd: row_ = std::min(lastRow_, row_ + SmallChange()); break;
+        case QAbstractSlider::SliderSingleStepSub: row_ = std::max(0, row_ - SmallChange()); break;
+        case QAbstractSlider::SliderPageStepAdd: row_ = std::min(lastRow_, row_ + LargeChange()); break;
+        case QAbstractSlider::SliderPageStepSub: row_ = std::max(0, row_ - LargeChange()); break;
+        default: row_ = rowOfValue(value); break;
+        }
+        const int shown = valueOfRow(row_);
+        if (shown != value) {
+            QSignalBlocker block(bar());
+            bar()->setValue(shown);
+        }
+    } else {
+        row_ = value;
+    }
+    action_ = QAbstractSlider::SliderNoAction;
+    if (Change) dispatch([this] { Change(); });
 }
 void ScrollBar::setSmallChange(int v) { checkRange(v); bar()->setSingleStep(std::max(1, v)); }
 void ScrollBar::setLargeChange(int v) { checkRange(v); bar()->setPageStep(std::max(1, v)); }
@@ -929,6 +996,8 @@ void ScrollBar::copyFrom(const Control& other)
         bar()->setSingleStep(o->SmallChange());
         bar()->setPageStep(o->LargeChange());
         bar()->setValue(o->Value());
+        lastRow_ = o->lastRow_;
+        row_ = o->row_;
     }
 }
 
