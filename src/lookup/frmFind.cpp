@@ -398,7 +398,7 @@ void frmFind::Initialize_data(bool& is_yellow_order)
     else
         pages.Put_blue_order();
     // A short list has nothing to scroll; the index window hides its scroll bar then.
-    pages.vscData.setMax(std::max(0, g_rsPages.RecordCount() - kRowsPerPage));
+    pages.vscData.setRowRange(g_rsPages.RecordCount() - kRowsPerPage);
     g_rsPages.MoveFirst();
     pages.put_data(g_rsPages);
     pages.vscData.setValue(0);

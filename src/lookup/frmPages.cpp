@@ -162,7 +162,7 @@ void frmPages::Form_Load()
         openList();
         cmdFirst_Click();
         const int count = g_rsPages.RecordCount();
-        vscData.setMax(std::max(0, count - kRows));
+        vscData.setRowRange(count - kRows);
         lblNbrMatch.setCaption(QString::number(count) + " similar" + (count >= 2 ? "es" : ""));
         hideIfEmpty();
         break;
@@ -220,7 +220,7 @@ void frmPages::openView(const QString& sql, rt::Color color, const QString& capt
         Put_blue_order();
     }
     const int count = g_rsPages.RecordCount();
-    vscData.setMax(std::max(0, count - kRows));
+    vscData.setRowRange(count - kRows);
     lblNbrMatch.setCaption(QString::number(count) + " similares");
     hideIfEmpty();
     setMousePointer(rt::vbDefault);
@@ -381,7 +381,7 @@ void frmPages::showPageAtScrollValue()
 {
     if (!g_rsPages.isOpen() || g_rsPages.RecordCount() == 0 || !g_Pages_bookmark.isSet())
         return;
-    g_rsPages.Move(vscData.Value(), g_Pages_bookmark);
+    g_rsPages.Move(vscData.Row(), g_Pages_bookmark);
     put_data(g_rsPages);
     Control_button();
 }

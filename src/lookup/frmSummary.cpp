@@ -231,7 +231,7 @@ void frmSummary::Put_summary_data()
     if (shortList) {
         vscData.setVisible(false);
     } else {
-        vscData.setMax(count - kRows);
+        vscData.setRowRange(count - kRows);
         vscData.setVisible(true);
     }
 
@@ -363,7 +363,7 @@ void frmSummary::showPageAtScrollValue()
 {
     if (resettingScroll_ || !g_rsSummary.isOpen() || No_record(g_rsSummary) || !g_Summary_bookmark.isSet())
         return;
-    g_rsSummary.Move(vscData.Value(), g_Summary_bookmark);
+    g_rsSummary.Move(vscData.Row(), g_Summary_bookmark);
     Put_summary_data();
     Clear_checked_delete();
 }

@@ -21,7 +21,10 @@
 namespace rt {
 
 // ---------------------------------------------------------------------------------------------
-// Mouse events of any control reach its callbacks in twips, through rt::dispatch.
+// Mouse events of any control reach its callbacks in twips, through rt::dispatch. The bridge is a
+// child of the control's widget and the receiver of every signal connection that calls into the
+// control, so deleting it (when the control goes, whatever remains of the widget) cuts the widget
+// off from the control: no event of a half-destroyed window reaches a control that is gone.
 class ControlEventBridge : public QObject {
 public:
     ControlEventBridge(Control* c, bool clickOnRelease) : QObject(c->widget()), c_(c), clickOnRelease_(clickOnRelease) {}
@@ -88,14 +91,44 @@ private:
     bool pressed_ = false;
 };
 
+namespace {
+// A widget that paints from its control's properties. A window's controls are destroyed before
+// its widgets, and a control array's element before its widget's deferred deletion: once its
+// control is gone the widget paints nothing.
+class PaintsForControl {
+public:
+    virtual ~PaintsForControl() = default;
+    virtual void forgetControl() = 0;
+};
+template <class C>
+class ControlWidget : public QWidget, public PaintsForControl {
+public:
+    ControlWidget(C* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+    void forgetControl() override { owner_ = nullptr; }
+
+protected:
+    C* owner_;
+};
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Control
+
+Control::~Control() { detach(); }
+
+void Control::detach()
+{
+    delete bridge_.data();   // also its key filter and every connection that calls this control
+    if (auto* w = dynamic_cast<PaintsForControl*>(widget_.data()))
+        w->forgetControl();
+}
 
 void Control::attach(QWidget* w)
 {
     widget_ = w;
     const bool clickOnRelease = !qobject_cast<QAbstractButton*>(w);
-    w->installEventFilter(new ControlEventBridge(this, clickOnRelease));
+    bridge_ = new ControlEventBridge(this, clickOnRelease);
+    w->installEventFilter(bridge_);
     applyGeometry();
     w->show();
 }
@@ -233,13 +266,15 @@ void StyledControl::copyFrom(const Control& other)
 // Label: paints its caption with the same flags that measure it.
 
 namespace {
-class LabelWidget : public QWidget {
+class LabelWidget : public ControlWidget<Label> {
 public:
-    LabelWidget(Label* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+    using ControlWidget::ControlWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         if (owner_->BackStyle() == 1)
             p.fillRect(rect(), toQColor(owner_->BackColor()));
@@ -251,9 +286,6 @@ protected:
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
-
-private:
-    Label* owner_;
 };
 }  // namespace
 
@@ -452,7 +484,7 @@ CommandButton::CommandButton(Container& parent)
     b->setAutoDefault(false);
     attach(b);
     b->setFont(makeFont(font_));
-    QObject::connect(b, &QPushButton::clicked, b, [this] {
+    QObject::connect(b, &QPushButton::clicked, bridge_, [this] {
         if (Click) dispatch([this] { Click(); });
     });
 }
@@ -492,7 +524,7 @@ CheckBox::CheckBox(Container& parent)
     auto* b = new QCheckBox(parent.clientWidget());
     attach(b);
     b->setFont(makeFont(font_));
-    QObject::connect(b, &QCheckBox::clicked, b, [this, b] {
+    QObject::connect(b, &QCheckBox::clicked, bridge_, [this, b] {
         value_ = b->isChecked() ? 1 : 0;
         if (Click) dispatch([this] { Click(); });
     });
@@ -530,7 +562,7 @@ OptionButton::OptionButton(Container& parent)
     attach(b);
     b->setFont(makeFont(font_));
     b->setProperty("rtOption", QVariant::fromValue<void*>(this));
-    QObject::connect(b, &QRadioButton::clicked, b, [this] {
+    QObject::connect(b, &QRadioButton::clicked, bridge_, [this] {
         if (!value_)
             setValue(true);
         else if (Click)
@@ -576,9 +608,11 @@ void OptionButton::copyFrom(const Control& other)
 // TextBox
 
 namespace {
+// Keys typed into a text box reach its KeyDown, KeyPress and KeyUp. Owned by the text box's event
+// bridge, so it goes with the widget or with the control, whichever goes first.
 class KeyBridge : public QObject {
 public:
-    explicit KeyBridge(TextBox* t) : t_(t) {}
+    KeyBridge(TextBox* t, QObject* owner) : QObject(owner), t_(t) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
@@ -645,8 +679,8 @@ TextBox::TextBox(Container& parent)
     auto* e = new QLineEdit(parent.clientWidget());
     attach(e);
     e->setFont(makeFont(font_));
-    e->installEventFilter(new KeyBridge(this));
-    QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+    e->installEventFilter(new KeyBridge(this, bridge_));
+    QObject::connect(e, &QLineEdit::textChanged, bridge_, [this] {
         if (Change) dispatch([this] { Change(); });
     });
 }
@@ -707,14 +741,16 @@ void TextBox::copyFrom(const Control& other)
 // Frame and PictureBox
 
 namespace {
-class FrameWidget : public QWidget {
+class FrameWidget : public ControlWidget<Frame> {
 public:
-    FrameWidget(Frame* owner, QWidget* parent) : QWidget(parent), owner_(owner) { setAutoFillBackground(false); }
+    FrameWidget(Frame* owner, QWidget* parent) : ControlWidget(owner, parent) { setAutoFillBackground(false); }
     QString picture;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         p.fillRect(rect(), toQColor(owner_->BackColor()));
         if (!picture.isEmpty())
@@ -738,9 +774,6 @@ protected:
             }
         }
     }
-
-private:
-    Frame* owner_;
 };
 }  // namespace
 
@@ -788,13 +821,15 @@ void PictureBox::setPicture(const QString& resource)
 // Image
 
 namespace {
-class ImageWidget : public QWidget {
+class ImageWidget : public ControlWidget<Image> {
 public:
-    ImageWidget(Image* owner, QWidget* parent) : QWidget(parent), owner_(owner) { setAttribute(Qt::WA_TranslucentBackground); }
+    ImageWidget(Image* owner, QWidget* parent) : ControlWidget(owner, parent) { setAttribute(Qt::WA_TranslucentBackground); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         const QString& pic = owner_->Picture();
         if (!pic.isEmpty())
@@ -804,9 +839,6 @@ protected:
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
-
-private:
-    Image* owner_;
 };
 
 }  // namespace
@@ -849,9 +881,9 @@ void Image::copyFrom(const Control& other)
 // Line: a widget covering the line's box that draws it.
 
 namespace {
-class LineWidget : public QWidget {
+class LineWidget : public ControlWidget<Line> {
 public:
-    LineWidget(Line* owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    LineWidget(Line* owner, QWidget* parent) : ControlWidget(owner, parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -859,6 +891,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!owner_)
+            return;
         QPainter p(this);
         p.setPen(QPen(toQColor(owner_->BorderColor()), owner_->BorderWidth()));
         const QPoint origin = geometry().topLeft();
@@ -866,9 +900,6 @@ protected:
         const QPoint b(toPixels(owner_->X2()), toPixels(owner_->Y2()));
         p.drawLine(a - origin, b - origin);
     }
-
-private:
-    Line* owner_;
 };
 }  // namespace
 
@@ -916,10 +947,9 @@ ScrollBar::ScrollBar(Container& parent, Qt::Orientation orientation)
     width_ = orientation == Qt::Vertical ? 255 : 1200;
     height_ = orientation == Qt::Vertical ? 1200 : 255;
     applyGeometry();
-    QObject::connect(s, &QScrollBar::valueChanged, s, [this] {
-        if (Change) dispatch([this] { Change(); });
-    });
-    QObject::connect(s, &QScrollBar::sliderMoved, s, [this](int) {
+    QObject::connect(s, &QScrollBar::actionTriggered, bridge_, [this](int action) { action_ = action; });
+    QObject::connect(s, &QScrollBar::valueChanged, bridge_, [this](int value) { valueChanged(value); });
+    QObject::connect(s, &QScrollBar::sliderMoved, bridge_, [this](int) {
         if (Scroll) dispatch([this] { Scroll(); });
     });
 }
@@ -938,13 +968,81 @@ void checkRange(int v)
 }
 }  // namespace
 void ScrollBar::setMin(int v) { checkRange(v); bar()->setMinimum(v); }
-void ScrollBar::setMax(int v) { checkRange(v); bar()->setMaximum(v); }
+void ScrollBar::setMax(int v)
+{
+    checkRange(v);
+    lastRow_ = 0;   // values are rows again
+    bar()->setMaximum(v);
+}
 void ScrollBar::setValue(int v)
 {
     checkRange(v);
     if (v < std::min(Min(), Max()) || v > std::max(Min(), Max()))
         throw Error(380, "Invalid property value");
+    action_ = QAbstractSlider::SliderNoAction;   // set in code: the value names its row
     bar()->setValue(v);
+}
+
+void ScrollBar::setRowRange(int lastRow)
+{
+    lastRow = std::max(0, lastRow);
+    const bool changed = lastRow != lastRow_;
+    lastRow_ = lastRow;   // first, so that a value the new Max cuts back names its row
+    action_ = QAbstractSlider::SliderNoAction;
+    bar()->setRange(0, std::min(lastRow, 32767));
+    if (changed)
+        row_ = rowOfValue(bar()->value());
+}
+
+int ScrollBar::Row() const
+{
+    if (!spread())
+        return Value();
+    return bar()->isSliderDown() ? rowOfValue(bar()->sliderPosition()) : row_;
+}
+
+int ScrollBar::rowOfValue(int value) const
+{
+    if (!spread())
+        return value;
+    if (value >= Max())
+        return lastRow_;
+    return std::clamp(int(std::lround(double(value) * lastRow_ / Max())), 0, lastRow_);
+}
+
+int ScrollBar::valueOfRow(int row) const
+{
+    if (!spread())
+        return row;
+    if (row <= 0)
+        return 0;
+    if (row >= lastRow_)
+        return Max();
+    // Only the first and the last row stand at the ends, so the arrows can always reach them.
+    return std::clamp(int(std::lround(double(row) * Max() / lastRow_)), 1, Max() - 1);
+}
+
+void ScrollBar::valueChanged(int value)
+{
+    if (spread()) {
+        // A step moves rows, not values: one value stands for more than one row here.
+        switch (action_) {
+        case QAbstractSlider::SliderSingleStepAdd: row_ = std::min(lastRow_, row_ + SmallChange()); break;
+        case QAbstractSlider::SliderSingleStepSub: row_ = std::max(0, row_ - SmallChange()); break;
+        case QAbstractSlider::SliderPageStepAdd: row_ = std::min(lastRow_, row_ + LargeChange()); break;
+        case QAbstractSlider::SliderPageStepSub: row_ = std::max(0, row_ - LargeChange()); break;
+        default: row_ = rowOfValue(value); break;
+        }
+        const int shown = valueOfRow(row_);
+        if (shown != value) {
+            QSignalBlocker block(bar());
+            bar()->setValue(shown);
+        }
+    } else {
+        row_ = value;
+    }
+    action_ = QAbstractSlider::SliderNoAction;
+    if (Change) dispatch([this] { Change(); });
 }
 void ScrollBar::setSmallChange(int v) { checkRange(v); bar()->setSingleStep(std::max(1, v)); }
 void ScrollBar::setLargeChange(int v) { checkRange(v); bar()->setPageStep(std::max(1, v)); }
@@ -957,6 +1055,8 @@ void ScrollBar::copyFrom(const Control& other)
         bar()->setSingleStep(o->SmallChange());
         bar()->setPageStep(o->LargeChange());
         bar()->setValue(o->Value());
+        lastRow_ = o->lastRow_;
+        row_ = o->row_;
     }
 }
 
@@ -970,7 +1070,7 @@ ComboBox::ComboBox(Container& parent)
     auto* c = new QComboBox(parent.clientWidget());
     attach(c);
     c->setFont(makeFont(font_));
-    QObject::connect(c, &QComboBox::activated, c, [this](int) {
+    QObject::connect(c, &QComboBox::activated, bridge_, [this](int) {
         if (Click) dispatch([this] { Click(); });
     });
 }

@@ -30,7 +30,7 @@ public:
 
 class Control {
 public:
-    virtual ~Control() = default;
+    virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
@@ -78,11 +78,13 @@ public:
 protected:
     Control() = default;
     void attach(QWidget* w);           // takes the widget; installs the event bridge
+    void detach();                     // the widget no longer calls into this control
     void applyGeometry();
     friend class ControlEventBridge;
     template <class T> friend class ControlArray;
 
     QPointer<QWidget> widget_;
+    QPointer<QObject> bridge_;         // receives the widget's events and signals for this control
     double left_ = 0, top_ = 0, width_ = 1200, height_ = 375;
     bool visible_ = true;
     bool enabled_ = true;
@@ -323,8 +325,24 @@ public:
     void copyFrom(const Control& other) override;
     QScrollBar* bar() const;
 
+    // A list's top row, for lists longer than a value can count. The scroll bar stands for a row
+    // from 0 to lastRow: up to 32,767 the value is the row; past it, Max stays 32,767 and the
+    // values are spread evenly over the rows, while the arrows still move SmallChange rows, the
+    // trough LargeChange rows, and the ends are the first and the last row.
+    void setRowRange(int lastRow);
+    int Row() const;                   // the row the bar stands for (while dragged, the thumb's)
+
     std::function<void()> Change;
     std::function<void()> Scroll;
+
+private:
+    bool spread() const { return lastRow_ > Max(); }
+    int rowOfValue(int value) const;
+    int valueOfRow(int row) const;
+    void valueChanged(int value);
+    int lastRow_ = 0;                  // the last row setRowRange was given (0: values are rows)
+    int row_ = 0;
+    int action_ = 0;                   // the user's move that changes the value (QAbstractSlider::SliderAction)
 };
 
 class VScrollBar : public ScrollBar {

@@ -173,6 +173,7 @@ void closeChild(QMdiArea* area, QMdiSubWindow* closing)
 // Window activation by the user (clicking another window) reaches the runtime here.
 class ActivationWatcher : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() != QEvent::WindowActivate)
@@ -195,7 +196,7 @@ public:
 void ensureWatcher()
 {
     static ActivationWatcher* w = [] {
-        auto* watcher = new ActivationWatcher;
+        auto* watcher = new ActivationWatcher(qApp);   // goes with the application
         qApp->installEventFilter(watcher);
         return watcher;
     }();

@@ -1,0 +1,146 @@
+// Lists longer than the scroll bar can count (its values stop at 32,767): a history of 40,000
+// rows, and an index and a search result as long, page and show every row, the last ones
+// included, and deleting still removes the ticked row.
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+
+#include "LookupFixture.h"
+#include "lookup/frmFind.h"
+#include "lookup/frmSummary.h"
+
+namespace {
+
+constexpr int kLong = 40000;
+
+class LongListTest : public LookupFixture {
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        // Materials "00000" ... "39999", named "Material 00000" ..., listed in that order in
+        // both index orders, each once in the history, recorded in the same order.
+        exec("DELETE FROM Summary; DELETE FROM Yellow;"
+             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
+             "INSERT INTO Yellow (ID, Name_of_material, Guide_Number, Yellow_Key, Blue_Key, PIH, "
+             "Water_reactive, Chemical_Warfare, Polymerization, Supp_text) "
+             "SELECT printf('%05d', i), printf('Material %05d', i), 128, i + 1, i + 1, 0, '', '', '', '' FROM n;"
+             "INSERT INTO Summary (ID, Name, High_green, Bold) "
+             "SELECT ID, Name_of_material, 0, 1 FROM Yellow ORDER BY Yellow_Key;");
+    }
+
+    // The page shows fifteen consecutive rows from `top` on.
+    template <class Window>
+    static void expectPageAt(Window& f, rt::ControlArray<rt::TextBox>& names, int top)
+    {
+        for (int i = 0; i < 15; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(names[i].Visible());
+            EXPECT_EQ(f.lblID[i].Caption(), QString("%1").arg(top + i, 5, 10, QChar('0')));
+        }
+    }
+
+    static void step(rt::ScrollBar& bar, QAbstractSlider::SliderAction action)
+    {
+        bar.bar()->triggerAction(action);
+    }
+
+    // Drags the thumb to `value` and lets it go.
+    static void drag(rt::ScrollBar& bar, int value)
+    {
+        bar.bar()->setSliderDown(true);
+        bar.bar()->setSliderPosition(value);
+        bar.bar()->setSliderDown(false);
+    }
+
+    // Arrows, trough and thumb on a list of kLong rows whose page shows `topRow()`.
+    template <class Window>
+    void pageThrough(Window& f, rt::ControlArray<rt::TextBox>& names, const std::function<int()>& topRow)
+    {
+        rt::ScrollBar& bar = f.vscData;
+        ASSERT_TRUE(bar.Visible());
+        EXPECT_EQ(bar.Max(), 32767);
+        expectPageAt(f, names, 0);
+
+        // Arrows move one row and the trough one page, from the top...
+        step(bar, QAbstractSlider::SliderSingleStepAdd);
+        expectPageAt(f, names, 1);
+        step(bar, QAbstractSlider::SliderPageStepAdd);
+        expectPageAt(f, names, 16);
+        step(bar, QAbstractSlider::SliderPageStepSub);
+        step(bar, QAbstractSlider::SliderSingleStepSub);
+        expectPageAt(f, names, 0);
+        EXPECT_EQ(bar.Value(), 0);
+
+        // ...and from the end, which shows the last fifteen rows.
+        bar.setValue(bar.Max());
+        expectPageAt(f, names, kLong - 15);
+        EXPECT_EQ(topRow(), kLong - 15);
+        step(bar, QAbstractSlider::SliderSingleStepSub);
+        expectPageAt(f, names, kLong - 16);
+        EXPECT_LT(bar.Value(), bar.Max());
+        step(bar, QAbstractSlider::SliderPageStepSub);
+        expectPageAt(f, names, kLong - 31);
+        step(bar, QAbstractSlider::SliderPageStepAdd);
+        step(bar, QAbstractSlider::SliderSingleStepAdd);
+        expectPageAt(f, names, kLong - 15);
+        EXPECT_EQ(bar.Value(), bar.Max());
+
+        // The thumb halfway down shows the rows halfway down.
+        drag(bar, bar.Max() / 2);
+        const int middle = topRow();
+        EXPECT_NEAR(middle, (kLong - 15) / 2, 2);
+        expectPageAt(f, names, middle);
+    }
+};
+
+TEST_F(LongListTest, AHistoryOf40000RowsPagesToItsLastRowAndDeletesTheTickedOne)
+{
+    General::g_Summary_empty = false;
+    General::Open_summary();
+    processEvents();
+    frmSummary* f = rt::Forms::find<frmSummary>();
+    ASSERT_NE(f, nullptr);
+    pageThrough(*f, f->txtMat, [&] { return General::g_rsSummary.Text("ID").toInt(); });
+
+    // Ticking the very last row and deleting removes exactly that row.
+    f->vscData.setValue(f->vscData.Max());
+    QTest::mouseClick(f->chkDelete[14].widget(), Qt::LeftButton);
+    ASSERT_EQ(f->chkDelete[14].Value(), 1);
+    f->cmdDeleteItem.press();
+    engine::Recordset rs = General::g_db.OpenRecordset(
+        engine::Query("SELECT COUNT(*) AS n, MAX(ID) AS last FROM Summary"));
+    EXPECT_EQ(rs.Field("n").toInt(), kLong - 1);
+    EXPECT_EQ(rs.Text("last"), "39998");
+}
+
+TEST_F(LongListTest, AnIndexOf40000RowsPagesToItsLastRow)
+{
+    for (short order : {0, 1}) {
+        SCOPED_TRACE(order);
+        frmPages& pages = openIndex(order);
+        EXPECT_EQ(pages.lblNbrMatch.Caption(), "40000 similares");
+        pageThrough(pages, pages.txtMaterial, [] { return General::g_rsPages.Text("ID").toInt(); });
+        // Back to the top of the index.
+        pages.cmdFirst.press();
+        expectPageAt(pages, pages.txtMaterial, 0);
+        EXPECT_EQ(pages.vscData.Value(), 0);
+        EXPECT_FALSE(pages.cmdFirst.Enabled());
+    }
+}
+
+TEST_F(LongListTest, ASearchFinding40000RowsPagesToItsLastRow)
+{
+    frmPages& pages = openIndex(0);
+    General::Show_find();
+    processEvents();
+    frmFind* find = rt::Forms::find<frmFind>();
+    ASSERT_NE(find, nullptr);
+    find->txtFindMat.setText("Material");
+    QTest::keyClick(find->txtFindMat.edit(), Qt::Key_Return);
+    ASSERT_EQ(General::g_rsPages.RecordCount(), kLong);
+    pageThrough(pages, pages.txtMaterial, [] { return General::g_rsPages.Text("ID").toInt(); });
+}
+
+}  // namespace
