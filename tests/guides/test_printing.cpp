@@ -763,6 +763,7 @@ TEST_F(PdfPrintingTest, WithoutAPrinterTheDialogOffersTheDocumentsFolderAndWrite
     page.cmdPrint.press();
 
     const QString pdf = QDir(documents_).filePath("Guia 125.pdf");
+    EXPECT_EQ(seen.title, "Imprimir");
     EXPECT_EQ(seen.printerChoice, "Imprimir a archivo (PDF)");
     EXPECT_EQ(seen.fileName, pdf);
     EXPECT_TRUE(seen.buttons.contains("Imprimir")) << seen.buttons.join(", ").toStdString();
