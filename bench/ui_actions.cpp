@@ -24,6 +24,7 @@
 #include <map>
 #include <sqlite3.h>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "DatabaseBuilder.h"
@@ -121,7 +122,7 @@ F& loaded()
 {
     F* f = rt::Forms::find<F>();
     if (!f)
-        throw std::runtime_error("an expected window did not open");
+        throw std::runtime_error(std::string("an expected window did not open: ") + typeid(F).name());
     return *f;
 }
 

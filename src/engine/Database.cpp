@@ -147,9 +147,7 @@ struct ResultSnapshot {
         union {
             qint64 integer;
             double real;
-            struct {
-                qsizetype offset;  // in bytes
-            } span;
+            qsizetype offset;  // where a text or blob starts in bytes
         };
         qsizetype length = 0;  // bytes of a text or blob
         Cell() : integer(0) {}
@@ -167,8 +165,8 @@ struct ResultSnapshot {
         switch (c.type) {
         case SQLITE_INTEGER: return qlonglong(c.integer);
         case SQLITE_FLOAT: return c.real;
-        case SQLITE_TEXT: return QString::fromUtf8(bytes.constData() + c.span.offset, c.length);
-        case SQLITE_BLOB: return QByteArray(bytes.constData() + c.span.offset, c.length);
+        case SQLITE_TEXT: return QString::fromUtf8(bytes.constData() + c.offset, c.length);
+        case SQLITE_BLOB: return QByteArray(bytes.constData() + c.offset, c.length);
         default: return {};
         }
     }
@@ -207,17 +205,18 @@ public:
     // Around a statement of the program's own that writes: the rows of the queries that read a
     // table it wrote are forgotten, the others stay good.
     void beforeWrite() { forgetIfChanged(); }
-    Database::ReadCounts counts;
     void afterWrite(const QSet<QString>& written) {
         std::erase_if(entries_, [&](const Entry& e) { return e.snapshot->tables.intersects(written); });
         recount();
         accepted_ = sqlite3_total_changes64(db_.get());
     }
+    Database::ReadCounts counts;  // result sets read by running their query, and from kept rows
 
 private:
-    // Every list of a full-size guidebook (its three indexes, the distances table, the water
-    // list, a full history, every guide page) holds about 150,000 values; searches come on top.
-    // Beyond this many values the least recently used results are let go (about 50 MB).
+    // Every list of a full-size guidebook (its indexes, the distances table, the water list, a
+    // full history, every guide page) and the start-up check's reads hold about 250,000 values
+    // together; searches come on top. Beyond this many values (about 20 MB) the least recently
+    // used results are let go.
     static constexpr qsizetype kMaxValues = 500'000;
     void recount() {
         keptValues_ = 0;
@@ -393,7 +392,7 @@ struct Recordset::Data {
                     const void* data = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st.get(), c))
                                                                 : sqlite3_column_blob(st.get(), c);
                     cell.length = sqlite3_column_bytes(st.get(), c);
-                    cell.span.offset = r->bytes.size();
+                    cell.offset = r->bytes.size();
                     r->bytes.append(static_cast<const char*>(data), cell.length);
                     break;
                 }
