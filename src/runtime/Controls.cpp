@@ -613,7 +613,12 @@ QLineEdit* TextBox::edit() const { return static_cast<QLineEdit*>(widget_.data()
 QString TextBox::Text() const { return widget_ ? edit()->text() : QString(); }
 void TextBox::setText(const QString& t)
 {
-    if (widget_) edit()->setText(maxLength_ > 0 ? t.left(maxLength_) : t);
+    if (!widget_)
+        return;
+    edit()->setText(maxLength_ > 0 ? t.left(maxLength_) : t);
+    // A text put in by the program shows from its first character, also in a box too narrow
+    // for all of it.
+    edit()->setCursorPosition(0);
 }
 int TextBox::SelStart() const
 {

@@ -16,8 +16,10 @@ constexpr int kRows = 15;          // rows on a page
 constexpr double kRowTop = 525;    // top of the first row inside the list frame
 constexpr double kRowHeight = 285;
 constexpr double kGap = 60;        // between neighbouring columns
-constexpr double kMinWidth = 7560;
-constexpr double kMinHeight = 6480;
+// The smallest window still gives the name column room for its heading, and the title room for
+// its two lines when it has to wrap.
+constexpr double kMinWidth = 8580;
+constexpr double kMinHeight = 6900;
 
 // Every water-reactive material with its names, guide, toxic-by-inhalation mark and the guide's
 // product-class line (the tooltip of the guide button), in number order. A material with
@@ -72,12 +74,17 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild)
     // Wide enough for the title on one line.
     Move(0, 0, 11640, 6690);
 
+    // The titles wrap within their width and are as tall as their lines.
     lblTitle1.setFont({"MS Sans Serif", 12, true});
     lblTitle1.setAlignment(2);
     lblTitle1.Move(120, 120, 8895, 330);
+    lblTitle1.setWordWrap(true);
+    lblTitle1.setAutoSize(true);
     lblTitle2.setFont(kBold);
     lblTitle2.setAlignment(2);
     lblTitle2.Move(1200, 450, 6735, 390);
+    lblTitle2.setWordWrap(true);
+    lblTitle2.setAutoSize(true);
 
     frmData.Move(120, 840, 8895, 4935);
     for (rt::Label* header : {&lblIDText, &lblGuideText, &lblMatText, &lblPIHText}) {
@@ -231,11 +238,16 @@ void frmWater::Form_Resize()
         if (Width() < kMinWidth)
             setWidth(kMinWidth);
     });
-    tryStep([&] { lblTitle1.Move(120, 120, ScaleWidth() - 120 - 120, lblTitle1.Height()); });
+    tryStep([&] {
+        lblTitle1.setLeft(120);
+        lblTitle1.setTop(120);
+        lblTitle1.setWidth(ScaleWidth() - 120 - 120);
+    });
     tryStep([&] { lblTitle2.setLeft(lblTitle1.Width() / 2 - lblTitle2.Width() / 2); });
     tryStep([&] { lblTitle2.setTop(lblTitle1.Top() + lblTitle1.Height()); });
     tryStep([&] { frmData.setLeft(lblTitle1.Left()); });
-    tryStep([&] { frmData.setTop(lblTitle2.Top() + lblTitle2.Height()); });
+    // A small gap keeps the title's last line off the frame's edge.
+    tryStep([&] { frmData.setTop(lblTitle2.Top() + lblTitle2.Height() + kGap); });
     tryStep([&] { frmData.setWidth(ScaleWidth() - frmData.Left() - 120); });
     tryStep([&] { vscData.setLeft(frmData.Width() - vscData.Width() - 120); });
     for (int i = 0; i < kRows; ++i) {
@@ -250,7 +262,9 @@ void frmWater::Form_Resize()
     const double headerBottom = lblIDText.Top() + lblIDText.Height();
     tryStep([&] { lblGuideText.Move(cmdGuide[0].Left(), headerBottom - lblGuideText.Height(), cmdGuide[0].Width(),
                                     lblGuideText.Height()); });
-    tryStep([&] { lblMatText.Move(txtMat[0].Left(), headerBottom - lblMatText.Height()); });
+    // The name heading stands centred over its column, as the gases heading does over its own.
+    tryStep([&] { lblMatText.Move(txtMat[0].Left(), headerBottom - lblMatText.Height(), txtMat[0].Width(),
+                                  lblMatText.Height()); });
     tryStep([&] {
         lblPIHText.Move(cmdProduct2[0].Left() + (cmdProduct2[0].Width() - lblPIHText.Width()) / 2, lblMatText.Top());
     });

@@ -458,11 +458,52 @@ TEST_F(WaterListTest, NameBoxesTakeTheWidthTheWindowGives)
     EXPECT_EQ(w.lblIDText.Top() + w.lblIDText.Height(), w.lblID[0].Top() - 30);
     EXPECT_EQ(w.lblMatText.Top() + w.lblMatText.Height(), w.lblIDText.Top() + w.lblIDText.Height());
 
-    // Below the minimum size the window grows back to it.
+    // Below the minimum size the window grows back to it (wide enough for the name heading
+    // over its column, high enough for a title wrapped on two lines).
     w.Move(0, 0, 3000, 2000);
     processEvents();
-    EXPECT_EQ(w.Width(), 7560);
-    EXPECT_EQ(w.Height(), 6480);
+    EXPECT_EQ(w.Width(), 8580);
+    EXPECT_EQ(w.Height(), 6900);
+}
+
+TEST_F(WaterListTest, AtTheSmallestSizeAndMaximizedNoTextOverlapsOrIsCut)
+{
+    setWaterMaterials(20);
+    frmWater& w = openList();
+    // A name longer than its box shows from its first letter (the box that has the focus
+    // keeps the user's place).
+    for (int i = 0; i < 15; ++i)
+        if (!w.txtMat[i].widget()->hasFocus())
+            EXPECT_EQ(w.txtMat[i].SelStart(), 0) << i;
+    auto textWidth = [](const rt::Label& l) { return rt::textWidthTwips(l.Font(), l.Caption()); };
+    for (int state : {0, 2}) {
+        SCOPED_TRACE(state == 0 ? "smallest" : "maximized");
+        w.setWindowState(0);
+        if (state == 0)
+            w.Move(0, 0, 3000, 2000);   // grows back to the smallest size
+        w.setWindowState(state);
+        processEvents();
+
+        // The titles: each line whole, one under the other, the frame below them.
+        EXPECT_EQ(w.lblTitle2.Top(), w.lblTitle1.Top() + w.lblTitle1.Height());
+        const bool titleOnOneLine = textWidth(w.lblTitle1) <= w.lblTitle1.Width();
+        EXPECT_EQ(w.lblTitle1.Height() > 400, !titleOnOneLine);   // 12 pt lines: two lines when it wraps
+        EXPECT_GT(w.frmData.Top(), w.lblTitle2.Top() + w.lblTitle2.Height());
+        EXPECT_LE(w.lblTitle4.Top() + w.lblTitle4.Height(), w.ScaleHeight());
+        EXPECT_LE(textWidth(w.lblTitle4), w.lblTitle4.Width());
+
+        // The column headings side by side, each over its own column and as wide as its text
+        // needs (the two-line "# de Id" excepted).
+        const rt::Label* headings[] = {&w.lblIDText, &w.lblGuideText, &w.lblMatText, &w.lblPIHText};
+        for (int i = 0; i + 1 < 4; ++i)
+            EXPECT_LE(headings[i]->Left() + headings[i]->Width(), headings[i + 1]->Left()) << i;
+        for (const rt::Label* h : {&w.lblGuideText, &w.lblMatText, &w.lblPIHText})
+            EXPECT_LE(textWidth(*h), h->Width()) << h->Caption().toStdString();
+        EXPECT_GE(w.txtMat[0].Width(), textWidth(w.lblMatText));
+        EXPECT_LE(w.lblMatText.Left() + w.lblMatText.Width(), w.cmdProduct2[0].Left());
+        EXPECT_LE(w.lblPIHText.Left() + w.lblPIHText.Width(), w.vscData.Left());
+        EXPECT_LE(w.vscData.Left() + w.vscData.Width(), w.frmData.Width());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
