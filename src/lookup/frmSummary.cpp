@@ -127,9 +127,10 @@ frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild)
         double width;
         QString design;
     };
+    // "Indice numérico" needs the room of the wider buttons; "Borrar Todo" does with less.
     for (const Place& p : {Place{&cmdDeleteItem, 120, 2055, "Delete selected"},
-                           Place{&cmdClearSum, 2280, 1695, "Clear all"},
-                           Place{&cmdIDNumber, 4080, 1335, "By number"},
+                           Place{&cmdClearSum, 2280, 1335, "Clear all"},
+                           Place{&cmdIDNumber, 3720, 1695, "By number"},
                            Place{&cmdMaterial, 5520, 1695, "By name"},
                            Place{&cmdChemWeap, 7320, 1695, "Chemical"}}) {
         p.button->setFont(kBold);
@@ -285,7 +286,8 @@ void frmSummary::Put_summary_data()
     Pos_table(shortList);
 
     if (shortList) {
-        frmData.setHeight(count * txtMat[0].Height() + lblDelete.Height() + 500);
+        // The frame ends as far below its last row as a full list's does, clear of the row.
+        frmData.setHeight(kRowTop + count * txtMat[0].Height() + kFullListHeight - kRowTop - kRows * kRowHeight);
         frmDelete.setTop(frmData.Top() + frmData.Height() + 15);
     } else {
         frmData.setHeight(kFullListHeight);

@@ -126,7 +126,8 @@ TEST_F(SummaryTest, ShortAndLongListsSizeTheFramesAndTheScrollBar)
             EXPECT_EQ(f->frmData.Height(), 5175);
             EXPECT_EQ(f->frmDelete.Top(), 5280);
         } else {
-            EXPECT_EQ(f->frmData.Height(), c.rows * 285 + f->lblDelete.Height() + 500);
+            // As far below the last row as a full list's frame is below its fifteenth.
+            EXPECT_EQ(f->frmData.Height(), 720 + c.rows * 285 + 180);
             EXPECT_EQ(f->frmDelete.Top(), 120 + f->frmData.Height() + 15);
             // The last row stays inside the list frame.
             EXPECT_LE(f->txtMat[c.rows - 1].Top() + 285, f->frmData.Height());
@@ -413,7 +414,7 @@ TEST_F(SummaryTest, DeletingTickedRowsRemovesExactlyThose)
     EXPECT_EQ(shownRows(*f), 3);
     EXPECT_GE(rowOf(*f, "1001"), 0);
     EXPECT_EQ(rowOf(*f, "1002"), -1);
-    EXPECT_EQ(f->frmData.Height(), 3 * 285 + f->lblDelete.Height() + 500);
+    EXPECT_EQ(f->frmData.Height(), 720 + 3 * 285 + 180);
     EXPECT_EQ(f->chkDelete[1].Value(), 0);
     EXPECT_FALSE(f->cmdDeleteItem.Enabled());
     EXPECT_EQ(f->MousePointer(), rt::vbDefault);
@@ -586,6 +587,36 @@ TEST_F(SummaryTest, TheIndexHistoryButtonOpensTheHistory)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(shownRows(*f), 2);
     EXPECT_EQ(rt::Forms::active(), f);
+}
+
+TEST_F(SummaryTest, TheLastRowAndTheButtonTextsStandClearOfTheirEdges)
+{
+    for (int rows : {1, 7, 15}) {
+        SCOPED_TRACE(rows);
+        exec("DELETE FROM Summary");
+        plainHistory(rows);
+        frmSummary* f = openHistory();
+        ASSERT_NE(f, nullptr);
+        // The frame's edge stays at least 120 below the last row.
+        EXPECT_GE(f->frmData.Height() - (f->txtMat[rows - 1].Top() + f->txtMat[rows - 1].Height()), 120);
+        EXPECT_GE(f->frmDelete.Top(), f->frmData.Top() + f->frmData.Height());
+    }
+
+    // Every button holds its text with room to spare on both sides, in a row inside its frame.
+    frmSummary* f = rt::Forms::find<frmSummary>();
+    ASSERT_NE(f, nullptr);
+    const rt::CommandButton* buttons[] = {&f->cmdDeleteItem, &f->cmdClearSum, &f->cmdIDNumber, &f->cmdMaterial,
+                                          &f->cmdChemWeap};
+    double right = 0;
+    for (const rt::CommandButton* b : buttons) {
+        QString text = b->Caption();
+        text.remove('&');
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(rt::textWidthTwips(b->Font(), text) + 2 * 120, b->Width());
+        EXPECT_GT(b->Left(), right);
+        right = b->Left() + b->Width();
+    }
+    EXPECT_LE(right, f->frmDelete.Width() - 60);
 }
 
 TEST_F(SummaryTest, LayoutKeepsAMinimumSizeAndWidensTheNameColumnOnly)
