@@ -49,7 +49,9 @@ frmGreen::frmGreen() : rt::Form(rt::FormKind::MdiChild), DistancesHeader(static_
     lblMat[0].setBackStyle(0);
     lblMat[0].setAlignment(0);
     lblMat[0].Move(735, 0, 2000, kRowHeight);
-    lblDanger[0].setBackStyle(0);
+    // The link row is opaque: the column rules and grey panels never cross its text.
+    lblDanger[0].setBackStyle(1);
+    lblDanger[0].setBackColor(rt::vbWhite);
     lblDanger[0].setAlignment(2);
     lblDanger[0].setForeColor(kBlue);
     lblDanger[0].setFont({"MS Sans Serif", 8.25, false, false, true});

@@ -275,4 +275,34 @@ TEST_F(DistancesHeaderTest, TheBoxBreaksANameWordWiderThanItsColumnInsteadOfClip
     }
 }
 
+TEST_F(DistancesHeaderTest, ColumnRulesNeverCrossALinkRowsText)
+{
+    exec("DELETE FROM Green;"
+         "INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (1001, 'Con distancias', '30');"
+         "INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (1002, 'Sin distancias', '')");
+    frmGreen& g = open();
+    ASSERT_TRUE(g.lblDanger[1].Visible());
+    ASSERT_FALSE(g.lblDanger[0].Visible());
+    const QImage data = g.frmData.widget()->grab().toImage();
+    const QRect link = g.lblDanger[1].widget()->geometry();
+    const QRect plain = g.lblSIM[0].widget()->geometry();
+    // Down each rule inside the link: no black rule pixel on the link's row, while the same
+    // rule does show on the data row above it.
+    for (const rt::Line* rule : {&g.lneData2, &g.lneData3, &g.lneData4}) {
+        const int x = rt::toPixels(rule->X1());
+        ASSERT_GT(x, link.left());
+        ASSERT_LT(x, link.right());
+        auto blackOn = [&](int top, int bottom) {
+            int n = 0;
+            for (int y = top; y <= bottom; ++y) {
+                const QColor c = data.pixelColor(x, y);
+                n += c.red() < 90 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            }
+            return n;
+        };
+        EXPECT_GT(blackOn(plain.top(), plain.bottom()), 0) << rule->X1();
+        EXPECT_EQ(blackOn(link.top(), link.bottom()), 0) << rule->X1();
+    }
+}
+
 }  // namespace
