@@ -176,8 +176,10 @@ void frmAbout::fitOuterHeight()
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* e)
 {
-    // Shown, or framed by the desktop a moment later: the outer height is known only now.
-    if (watched == window() && (e->type() == QEvent::Show || e->type() == QEvent::Move) && isLoaded())
+    // Shown, or framed and activated by the desktop a moment later: the outer height is known
+    // only now.
+    if (watched == window() && isLoaded() &&
+        (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::WindowActivate))
         fitOuterHeight();
     if (watched == window() && e->type() == QEvent::KeyPress && isLoaded()) {
         // Key presses that the focused control leaves unhandled arrive here.
