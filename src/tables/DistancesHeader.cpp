@@ -1,5 +1,9 @@
 #include "tables/DistancesHeader.h"
 
+#include "runtime/Runtime.h"
+
+#include <utility>
+
 namespace {
 
 const rt::Color kHeaderGreen = 0x008000;       // RGB(0,128,0)
@@ -155,6 +159,21 @@ void DistancesHeader::setHeaderTexts()
     lblLPDMText.setCaption(lblSPDMText.Caption());
     lblLPNKText.setCaption(lblSPNKText.Caption());
     lblLPNMText.setCaption(lblSPNMText.Caption());
+
+    // Some values are wider than their headings: a distance in feet runs to four digits in
+    // parentheses ("(Pies)" is narrower), one in kilometres to "11.0+" ("Kms." is narrower).
+    // Such a heading, and the column of cells that takes its width, is made as wide as the
+    // widest value, so that no value is cut.
+    const std::pair<rt::Label*, QString> widest[] = {
+        {&lblSIFeet, "(0000)"},   {&lblLIFeet, "(0000)"},   {&lblSPDKText, "00.0+"},
+        {&lblSPNKText, "00.0+"}, {&lblLPDKText, "00.0+"}, {&lblLPNKText, "00.0+"}};
+    for (const auto& [heading, value] : widest) {
+        const double valueWidth = rt::textWidthTwips(heading->Font(), value);
+        if (heading->Width() < valueWidth) {
+            heading->setAutoSize(false);
+            heading->setWidth(valueWidth);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -305,4 +305,28 @@ TEST_F(DistancesHeaderTest, ColumnRulesNeverCrossALinkRowsText)
     }
 }
 
+TEST_F(DistancesHeaderTest, EveryValueFitsItsColumn)
+{
+    // The sample's distances, four-digit feet in parentheses among them, page by page.
+    frmGreen& g = open();
+    bool wideFeet = false;
+    for (int top = 0; top <= g.vscData.Max(); top += 15) {
+        g.vscData.setValue(top);
+        processEvents();
+        for (int i = 0; i <= g.m_rowsLast; ++i) {
+            for (int c = 0; c < DistancesHeader::kCellColumns; ++c) {
+                const rt::Label& cell = g.cellColumn(c)[i];
+                if (!cell.Visible())
+                    continue;
+                wideFeet = wideFeet || cell.Caption().size() >= 6;
+                EXPECT_LE(rt::textWidthTwips(cell.Font(), cell.Caption()), cell.Width())
+                    << "row " << i << " column " << c << ": " << cell.Caption().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(wideFeet);
+    expectHeaderRules(g);
+}
+
 }  // namespace
+
