@@ -174,7 +174,8 @@ void frmContent::Form_Resize()
     // The titles across the top.
     tryStep([&] { lblTitle[0].setLeft(120); });
     tryStep([&] { lblTitle[0].setTop(120); });
-    tryStep([&] { lblTitle[0].setWidth(ScaleWidth() - lblTitle[0].Left() - 120); });
+    // They end 120 short of the scroll bar, so that a long title wraps instead of running under it.
+    tryStep([&] { lblTitle[0].setWidth(ScaleWidth() - vsData.Width() - lblTitle[0].Left() - 120); });
     tryStep([&] { lblTitle[1].setLeft(lblTitle[0].Left()); });
     tryStep([&] { lblTitle[1].setTop(lblTitle[0].Top() + lblTitle[0].Height()); });
     tryStep([&] { lblTitle[1].setWidth(lblTitle[0].Width()); });
