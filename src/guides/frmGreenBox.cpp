@@ -5,8 +5,9 @@
 #include "frame/General.h"
 
 namespace {
-// The box is never narrower than this.
-const double kMinWidth = 9000;
+// The box is never narrower than this: the name column keeps its room beside value columns
+// made as wide as their widest values.
+const double kMinWidth = 9180;
 // The header band keeps its design height.
 const double kHeaderHeight = 1935;
 }  // namespace

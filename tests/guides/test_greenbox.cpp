@@ -101,7 +101,7 @@ TEST_F(GreenBoxTest, OuterSizeFollowsTheNameRow)
         frmGreenBox& box = openBox(greenRow(c.wraps ? "9004" : "9005", c.name));
         const double rowHeight = box.lblMat[0].Height();
         EXPECT_EQ(rowHeight > rt::textHeightTwips(box.lblMat[0].Font(), c.name), c.wraps);
-        EXPECT_EQ(box.Width(), 9000);
+        EXPECT_EQ(box.Width(), 9180);
         EXPECT_EQ(box.frmHeader.Height(), 1935);
         EXPECT_EQ(box.frmData.Height(), rowHeight);
         EXPECT_EQ(box.Height(), 1935 + rowHeight + 420);

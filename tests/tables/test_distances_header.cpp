@@ -260,6 +260,8 @@ TEST_F(DistancesHeaderTest, TheBoxBreaksANameWordWiderThanItsColumnInsteadOfClip
         box.Show();
         processEvents();
         ASSERT_EQ(box.lblMat[0].Caption(), c.name);
+        // The column keeps the width it had beside headings as wide as their own texts.
+        EXPECT_GE(box.lblMat[0].Width(), 720);
         // The column keeps its width, up to the small block's rule.
         EXPECT_EQ(box.lblMat[0].Left() + box.lblMat[0].Width(), box.lneVSmall.X1());
 
