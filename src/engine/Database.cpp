@@ -283,6 +283,8 @@ Database Database::open(const QString& path) {
         fail(err::DbInvalidPath, QStringLiteral("The folder of '%1' does not exist.").arg(path));
     if (!info.exists()) fail(err::DbFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     if (info.isDir()) fail(err::DbInvalidPath, QStringLiteral("'%1' is a folder, not a file.").arg(path));
+    // A pipe or a device is no database, and opening a pipe would wait for a writer for ever.
+    if (!info.isFile()) fail(err::DbUnrecognizedFormat, QStringLiteral("'%1' is not a database file.").arg(path));
     if (!info.isReadable()) fail(err::PathFileAccess, QStringLiteral("Cannot read '%1'.").arg(path));
     if (!hasSoundHeader(info.absoluteFilePath()))
         fail(err::DbUnrecognizedFormat, QStringLiteral("'%1' is not a database file.").arg(path));

@@ -20,7 +20,12 @@ QString decode(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
-bool isKey(const QString& field) { return field.left(5).toUpper() == "VESKA"; }
+// Looks at the field's first five characters only, never copying the rest of the line: a line
+// of many fields is read in time linear in its length.
+bool isKey(QStringView field) { return field.left(5).compare(u"VESKA", Qt::CaseInsensitive) == 0; }
+
+// The file holds two short lines; anything longer is a damaged file.
+constexpr qint64 kMaxSize = 64 * 1024;
 }  // namespace
 
 QString parseDatabasePath(const QByteArray& content)
@@ -45,7 +50,7 @@ QString parseDatabasePath(const QByteArray& content)
                 pos = close < 0 ? line.size() : close + 1;
                 const int comma = line.indexOf(',', pos);
                 pos = comma < 0 ? line.size() + 1 : comma + 1;
-            } else if (isKey(line.mid(pos))) {
+            } else if (isKey(QStringView(line).sliced(pos))) {
                 field = line.mid(pos);
                 pos = line.size() + 1;
             } else {
@@ -63,11 +68,20 @@ QString parseDatabasePath(const QByteArray& content)
 QString readDatabasePath(const QString& iniPath)
 {
     QFile f(iniPath);
-    if (!QFileInfo::exists(iniPath))
+    const QFileInfo info(iniPath);
+    if (!info.exists())
         throw base::Error(base::err::FileNotFound, "File not found");
+    // Only a regular file of a settings file's size is read: a pipe would block the start-up
+    // and a device never ends. Anything else is a damaged file that names no database, and the
+    // user is asked for one.
+    if (!info.isFile() || info.size() > kMaxSize)
+        return QString();
     if (!f.open(QIODevice::ReadOnly))
         throw base::Error(base::err::PathFileAccess, "Path/File access error");
-    return parseDatabasePath(f.readAll());
+    const QByteArray content = f.read(kMaxSize + 1);   // it may have grown since
+    if (content.size() > kMaxSize)
+        return QString();
+    return parseDatabasePath(content);
 }
 
 void writeDatabasePath(const QString& iniPath, const QString& databasePath)

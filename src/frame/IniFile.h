@@ -5,8 +5,9 @@
 
 namespace IniFile {
 
-// The database path of the file's last key line; empty when it has none.
-// Raises error 53 when the file does not exist, 75 when it cannot be read.
+// The database path of the file's last key line; empty when it has none, and for a file that is
+// not a regular file or is larger than 64 KiB (a damaged one). Raises error 53 when the file does
+// not exist, 75 when it cannot be read.
 QString readDatabasePath(const QString& iniPath);
 // The same from the file's bytes.
 QString parseDatabasePath(const QByteArray& content);

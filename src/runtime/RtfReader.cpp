@@ -172,6 +172,10 @@ public:
 
     void run()
     {
+        // One edit block around the whole read: the document is laid out once, when the read
+        // is done, not again after every run of text (which costs the square of the runs in a
+        // paragraph).
+        cursor_.beginEditBlock();
         while (pos_ < in_.size()) {
             const char c = in_[pos_++];
             if (c == '{')
@@ -184,6 +188,7 @@ public:
                 textByte(static_cast<unsigned char>(c));
         }
         flushText();
+        cursor_.endEditBlock();
     }
 
 private:

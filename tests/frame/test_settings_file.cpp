@@ -1,6 +1,10 @@
 // The settings file: how the database path is read back, whatever shape the file is in.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +69,36 @@ TEST(SettingsFile, MissingAndUnwritableFilesRaiseTheirNumbers)
         FAIL();
     } catch (const base::Error& e) {
         EXPECT_EQ(e.number(), 75);
+    }
+}
+
+// The settings file is two short lines. A file larger than 64 KiB, a pipe or a device is a
+// damaged file: it names no database (the user is asked for one) and is never waited on or
+// read without end.
+TEST(SettingsFile, OnlyARegularFileOfASettingsFilesSizeIsRead)
+{
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return QDir(dir.path()).filePath(name); };
+    const auto write = [](const QString& p, const QByteArray& bytes) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QByteArray key = "[base de datos]\r\nVESKA=/datos/guia.mdb\r\n";
+    write(path("justUnder.ini"), key + QByteArray(64 * 1024 - key.size(), ' '));
+    EXPECT_EQ(IniFile::readDatabasePath(path("justUnder.ini")), "/datos/guia.mdb");
+    write(path("tooLarge.ini"), key + QByteArray(64 * 1024 - key.size() + 1, ' '));
+    EXPECT_EQ(IniFile::readDatabasePath(path("tooLarge.ini")), "");
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.ini")));
+    for (const char* name : {"pipe.ini", "zero.ini"}) {
+        SCOPED_TRACE(name);
+        // Before the read: a pipe opened for reading would wait for this writer's data, for ever.
+        const int writer = ::open(QFile::encodeName(path(name)).constData(), O_RDWR | O_NONBLOCK);
+        EXPECT_EQ(IniFile::readDatabasePath(path(name)), "");
+        if (writer >= 0)
+            ::close(writer);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QAbstractTextDocumentLayout>
 
 #include <optional>
 #include <vector>
@@ -432,6 +433,31 @@ TEST(RtfReader, FileThatCannotBeReadRaises75)
         }
         EXPECT_EQ(doc.toPlainText(), "anterior");
     }
+}
+
+// A paragraph of many formatting changes is laid out once, however many changes it has, as the
+// same text split into paragraphs is: laying it out again after every change costs the square
+// of the changes (minutes for a 1 MB file of them).
+TEST(RtfReader, ADocumentIsLaidOutOnceWhateverItsFormattingChanges)
+{
+    const auto layoutPasses = [](const QByteArray& rtf) {
+        QTextDocument doc;
+        doc.setTextWidth(600);
+        doc.documentLayout();   // laid out as the document viewer's is
+        int passes = 0;
+        QObject::connect(&doc, &QTextDocument::contentsChange, [&](int, int, int) { ++passes; });
+        rt::readRtf(rtf, doc);
+        return passes;
+    };
+    const auto changes = [](int n, const QByteArray& between) {
+        QByteArray rtf = R"({\rtf1\ansi )";
+        for (int i = 0; i < n; ++i)
+            rtf += R"({\b a}b)" + between;
+        return rtf + "}";
+    };
+    const int few = layoutPasses(changes(10, ""));
+    EXPECT_EQ(layoutPasses(changes(2000, "")), few);
+    EXPECT_EQ(layoutPasses(changes(2000, R"(\par )")), few);
 }
 
 }  // namespace
