@@ -96,6 +96,9 @@ void Open_contents()
 frmContent::frmContent() : rt::Form(rt::FormKind::MdiChild)
 {
     setCaption("Table of Contents");
+    // In its normal state: the top-left corner of the main window, wide enough for the titles to
+    // stand clear of the scroll bar and for most entries to take one line.
+    Move(0, 0, 9000, 7500);
     setWindowState(2);
 
     frmData.setBorderStyle(0);

@@ -39,6 +39,8 @@ bool isTextRole(int code)
 frmGuidePage::frmGuidePage() : rt::Form(rt::FormKind::MdiChild)
 {
     setBackColor(kOrange);
+    // In its normal state: room for the guide's title beside its number and for the text.
+    Move(0, 0, 10500, 7500);
     setWindowState(2);
 
     frmHeader.setBorderStyle(0);

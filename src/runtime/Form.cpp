@@ -170,13 +170,43 @@ void closeChild(QMdiArea* area, QMdiSubWindow* closing)
     }
 }
 
+// The top-level window the runtime last asked the window system to activate, until the window
+// system reports it active. Activations reported before it are answers to earlier changes (on a
+// desktop, the window manager gives the activation back to the main window when a tool window
+// closes, and reports that after the program has already shown the next one): they are not the
+// user turning to another window.
+QPointer<QWidget> g_activationAsked;
+
+bool answersEarlierChange(QObject* activated)
+{
+    if (!g_activationAsked)
+        return false;
+    if (g_activationAsked == activated) {
+        g_activationAsked = nullptr;
+        return false;
+    }
+    if (!g_activationAsked->isVisible()) {
+        g_activationAsked = nullptr;
+        return false;
+    }
+    return true;
+}
+
 // Window activation by the user (clicking another window) reaches the runtime here.
 class ActivationWatcher : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::WindowActivate)
+        if (g_activationAsked && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) &&
+            o->isWidgetType() && static_cast<QWidget*>(o)->window() != g_activationAsked) {
+            // The user works in another window while the window system has not activated the
+            // asked one (a window manager may refuse to): activations are the user's again.
+            g_activationAsked = nullptr;
+        }
+        if (e->type() != QEvent::WindowActivate || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow())
+            return false;
+        if (answersEarlierChange(o))
             return false;
         for (Form* f : reg().order) {
             if (f->kind() == FormKind::TopLevel && f->window() == o) {
@@ -534,6 +564,8 @@ void Form::SetFocus()
             a->setActiveSubWindow(s);
     } else {
         outer_->raise();
+        if (outer_->isVisible() && QApplication::activeWindow() != outer_)
+            g_activationAsked = outer_;
         outer_->activateWindow();
     }
     Forms::setActive(this);

@@ -438,4 +438,42 @@ TEST_F(MdiTest, TheWindowInFrontTakesOverWhenTheMaximizedOneCloses)
     EXPECT_FALSE(frame(first)->isMaximized());
 }
 
+// A tool window of its own that closes itself when another window of the program becomes active.
+class ToolBox : public rt::Form {
+public:
+    ToolBox() : rt::Form(rt::FormKind::TopLevel) { window()->setWindowFlags(Qt::Tool); }
+    void Form_Deactivate() override { rt::Forms::Unload(*this); }
+};
+
+TEST_F(MdiTest, AToolWindowReopenedOverTheOldOneStaysOpenWhenTheDesktopAnswersLate)
+{
+    main->window()->activateWindow();
+    settle();
+    rt::Forms::get<TestChild>();                                   // the page the box belongs to
+    settle();
+    const auto reopen = [] {
+        rt::Forms::Unload<ToolBox>();
+        rt::Forms::get<ToolBox>().Show();
+    };
+    reopen();
+    settle();
+    ASSERT_TRUE(rt::Forms::isLoaded<ToolBox>());
+
+    // Pressed again: the old box closes and a new one opens in the same handler. A window manager
+    // gives the activation back to the main window when the old box goes, and reports it only
+    // after the new box has been shown, before the new box's own activation.
+    QObject::connect(rt::Forms::find<ToolBox>(), &rt::Form::unloaded, main, [this] {
+        QCoreApplication::postEvent(main->window(), new QEvent(QEvent::WindowActivate));
+    });
+    reopen();
+    settle();
+    EXPECT_TRUE(rt::Forms::isLoaded<ToolBox>());
+    EXPECT_EQ(rt::Forms::active(), rt::Forms::find<ToolBox>());
+
+    // The user turning to the main window afterwards still closes it.
+    main->window()->activateWindow();
+    settle();
+    EXPECT_FALSE(rt::Forms::isLoaded<ToolBox>());
+}
+
 }  // namespace
