@@ -73,6 +73,9 @@ CREATE TABLE Water (
     Third_ID           TEXT COLLATE NOCASE_ES DEFAULT '',
     Third_name_search  TEXT COLLATE NOCASE_ES DEFAULT ''
 );
+-- The water-reactive list finds a material's rows here; without this index SQLite builds a
+-- temporary one every time the list is read.
+CREATE INDEX Water_by_number ON Water (ID);
 
 -- History of consulted materials, the one table the program writes.
 CREATE TABLE Summary (
