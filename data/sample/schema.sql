@@ -17,7 +17,10 @@ CREATE TABLE Yellow (
 );
 CREATE INDEX Yellow_by_number ON Yellow (Yellow_Key);
 CREATE INDEX Yellow_by_name ON Yellow (Blue_Key);
-CREATE INDEX Yellow_by_guide ON Yellow (Guide_Number);
+-- A guide's materials; the fields beside the guide number are those the history and the
+-- water-reactive list read, which they then take from the index without reading the rows.
+CREATE INDEX Yellow_by_guide ON Yellow (Guide_Number, ID, Name_of_material, PIH, Water_reactive,
+                                       Chemical_Warfare, Polymerization, Supp_text);
 
 -- The texts of the guide pages.
 CREATE TABLE Sentences (
@@ -58,7 +61,9 @@ CREATE TABLE Green (
     LP_Protect_Night_km    TEXT COLLATE NOCASE_ES DEFAULT '',
     LP_Protect_Night_miles TEXT COLLATE NOCASE_ES DEFAULT ''
 );
-CREATE INDEX Green_by_number ON Green (ID);
+-- In the table's order (number, then name): the distances table reads its rows from here
+-- without sorting them.
+CREATE INDEX Green_by_number ON Green (ID, Name_of_material);
 
 -- Materials that give off toxic gases when spilled in water, with up to three gases.
 CREATE TABLE Water (
@@ -73,6 +78,9 @@ CREATE TABLE Water (
     Third_ID           TEXT COLLATE NOCASE_ES DEFAULT '',
     Third_name_search  TEXT COLLATE NOCASE_ES DEFAULT ''
 );
+-- The water-reactive list finds a material's rows here; without this index SQLite builds a
+-- temporary one every time the list is read.
+CREATE INDEX Water_by_number ON Water (ID);
 
 -- History of consulted materials, the one table the program writes.
 CREATE TABLE Summary (

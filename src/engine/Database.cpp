@@ -384,16 +384,20 @@ struct Recordset::Data {
         int step;
         while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
+                // One call into the statement per value (each sqlite3_column_* call takes and
+                // releases the connection's lock); the value is read at once, on this thread,
+                // before the next step, which is all its use needs.
+                sqlite3_value* v = sqlite3_column_value(st.get(), c);
                 ResultSnapshot::Cell cell;
-                cell.type = sqlite3_column_type(st.get(), c);
+                cell.type = sqlite3_value_type(v);
                 switch (cell.type) {
-                case SQLITE_INTEGER: cell.integer = sqlite3_column_int64(st.get(), c); break;
-                case SQLITE_FLOAT: cell.real = sqlite3_column_double(st.get(), c); break;
+                case SQLITE_INTEGER: cell.integer = sqlite3_value_int64(v); break;
+                case SQLITE_FLOAT: cell.real = sqlite3_value_double(v); break;
                 case SQLITE_TEXT:
                 case SQLITE_BLOB: {
-                    const void* data = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st.get(), c))
-                                                                : sqlite3_column_blob(st.get(), c);
-                    cell.length = sqlite3_column_bytes(st.get(), c);
+                    const void* data = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+                                                                : sqlite3_value_blob(v);
+                    cell.length = sqlite3_value_bytes(v);
                     cell.offset = r->bytes.size();
                     r->bytes.append(static_cast<const char*>(data), cell.length);
                     break;

@@ -146,7 +146,8 @@ TEST_F(StartupTest, TheTableCheckRejectsIncompleteDatabases)
         {"INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1005', 'x', 0, 1)", true, false},
         {"DELETE FROM Green", false, false},
         {"DROP TABLE Water", false, false},
-        {"ALTER TABLE Yellow DROP COLUMN Supp_text", false, false},
+        // (the index that holds the column goes first: SQLite drops no indexed column)
+        {"DROP INDEX Yellow_by_guide; ALTER TABLE Yellow DROP COLUMN Supp_text", false, false},
         {"ALTER TABLE Sentences RENAME COLUMN Code TO Codigo", false, false},
         // Only the first record is read, yet every field of the check still counts, in every table.
         {"ALTER TABLE Green DROP COLUMN LP_Protect_Night_miles", false, false},
