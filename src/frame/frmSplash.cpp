@@ -1,8 +1,11 @@
 #include "frame/frmSplash.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 frmSplash::frmSplash() : rt::Form(rt::FormKind::TopLevel)
 {
@@ -44,6 +47,21 @@ void frmSplash::Form_Resize()
 
 void frmSplash::repaintNow()
 {
-    window()->repaint();
+    // On a desktop with a window manager the window can be painted only once the manager has
+    // put it on the screen, which takes a few of its round trips; a paint asked for before
+    // that is dropped, and the splash would be unloaded before its first paint came. So wait
+    // for that moment (at most half a second, in case the desktop never shows the window),
+    // then paint at once.
+    QWidget* w = window();
+    QWindow* handle = w->windowHandle();
+    const QDeadlineTimer deadline(500);
+    if (handle && !handle->isExposed()) {
+        QTimer wake;  // ends the wait at the deadline even when no event comes
+        wake.setSingleShot(true);
+        wake.start(500);
+        while (!handle->isExposed() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    w->repaint();
     QApplication::processEvents();
 }
