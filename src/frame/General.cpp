@@ -1,9 +1,11 @@
 #include "frame/General.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include "frame/frmMain.h"
 #include "frame/frmSplash.h"
+#include "frame/frmWelcome.h"
 #include "runtime/Form.h"
 
 namespace General {
@@ -96,6 +98,12 @@ void Main()
     g_MainForm->runLoad();
     rt::Forms::Unload<frmSplash>();
     g_MainForm->Show();
+    if (frmWelcome* welcome = rt::Forms::find<frmWelcome>()) {
+        // The main window goes to the X server now; while the window manager puts it on the
+        // screen, the welcome page's pictures are drawn, so its first paint only copies them.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        welcome->preparePictures();
+    }
 }
 
 void Start(const std::function<void()>& startUp)

@@ -44,20 +44,16 @@ QSizeF naturalSize(const QString& resource)
     return bitmapOf(resource).size();
 }
 
-void draw(QPainter& p, const QString& resource, const QRectF& target)
+namespace {
+
+// The picture drawn at `pixels`, from the cache when it was drawn at that size before; null for a
+// name that is not an SVG.
+QPixmap drawnSvg(const QString& resource, const QSize& pixels, qreal ratio, QPainter::RenderHints hints)
 {
-    if (resource.isEmpty() || target.isEmpty())
-        return;
     QSvgRenderer* svg = svgOf(resource);
-    if (!svg) {
-        p.drawPixmap(target, bitmapOf(resource), QRectF());
-        return;
-    }
+    if (!svg || pixels.isEmpty())
+        return {};
     // Drawn at the device's pixel size, once per size shown; the QPixmapCache bounds the memory.
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels = (target.size() * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
     const QString key = QStringLiteral("picture:%1@%2x%3").arg(resource).arg(pixels.width()).arg(pixels.height());
     QPixmap drawn;
     if (!QPixmapCache::find(key, &drawn)) {
@@ -65,12 +61,35 @@ void draw(QPainter& p, const QString& resource, const QRectF& target)
         drawn.setDevicePixelRatio(ratio);
         drawn.fill(Qt::transparent);
         QPainter painter(&drawn);
-        painter.setRenderHints(p.renderHints());
+        painter.setRenderHints(hints);
         svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
         painter.end();
         QPixmapCache::insert(key, drawn);
     }
-    p.drawPixmap(target.topLeft(), drawn);
+    return drawn;
+}
+
+}  // namespace
+
+void draw(QPainter& p, const QString& resource, const QRectF& target)
+{
+    if (resource.isEmpty() || target.isEmpty())
+        return;
+    if (!svgOf(resource)) {
+        p.drawPixmap(target, bitmapOf(resource), QRectF());
+        return;
+    }
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPixmap drawn = drawnSvg(resource, (target.size() * ratio).toSize(), ratio, p.renderHints());
+    if (!drawn.isNull())
+        p.drawPixmap(target.topLeft(), drawn);
+}
+
+void prepare(const QString& resource, const QSize& pixels, qreal ratio)
+{
+    // The pictures' widgets paint with a painter's default hints; no hint is added here either.
+    if (!resource.isEmpty())
+        drawnSvg(resource, pixels * ratio, ratio, {});
 }
 
 }  // namespace rt::pictures

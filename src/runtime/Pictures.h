@@ -16,4 +16,9 @@ QSizeF naturalSize(const QString& resource);
 // Paints the picture stretched over `target` (in the painter's pixels).
 void draw(QPainter& p, const QString& resource, const QRectF& target);
 
+// Draws the picture at `pixels` (at the device pixel ratio `ratio`) ahead of its first paint, so
+// that paint only copies it. Start-up uses this to draw a window's pictures while the window
+// manager is still putting the window on the screen.
+void prepare(const QString& resource, const QSize& pixels, qreal ratio = 1.0);
+
 }  // namespace rt::pictures

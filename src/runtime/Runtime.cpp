@@ -64,7 +64,19 @@ void initialize(QApplication& app, bool testMode)
     app.setOrganizationName("velmora-torva");
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
     QApplication::setFont(makeFont(FontSpec{}));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_icon.svg")));
+    // The window icon, drawn once at the four sizes an X window manager is given for a scalable
+    // icon. Given as the SVG itself, it would be drawn again for every window at each of them.
+    QSvgRenderer iconSvg(QStringLiteral(":/app_icon.svg"));
+    QIcon icon;
+    for (int side : {16, 32, 64, 128}) {
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        iconSvg.render(&p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    QApplication::setWindowIcon(icon);
 
     // Qt's own dialogs and menus (the print and file dialogs, a text box's right-click menu) in
     // Spanish. Without the translations installed they stay in English; the program still runs.
