@@ -25,6 +25,7 @@ inline constexpr int DialogCancelled = 32755;    // a common dialog closed with 
 inline constexpr int DbFileNotFound = 3024;      // database file not found (or empty path)
 inline constexpr int DbInvalidPath = 3044;       // invalid drive or path
 inline constexpr int DbUnrecognizedFormat = 3343;  // not a database of our format
+inline constexpr int DbFileInUse = 3045;         // another program holds the file locked
 inline constexpr int DbNoCurrentRecord = 3021;   // BOF or EOF, or the record was deleted
 inline constexpr int DbItemNotFound = 3265;      // no field of that name
 inline constexpr int DbSyntaxError = 3075;       // SQL the engine cannot run (missing field, syntax...)

@@ -119,6 +119,12 @@ void frmMain::Load_database()
             text = "Base de datos desconocida '" + g_DatabasePath +
                    "'. Por favor buscar un producto válido en la base de datos.";
             break;
+        case base::err::DbFileInUse:
+            // A sound database that another program holds locked: choosing it again in the
+            // file dialog tries again.
+            text = "La base de datos '" + g_DatabasePath +
+                   "' está en uso por otro programa. Por favor intentar de nuevo más tarde.";
+            break;
         default:
             Show_error_and_end(1, e.number());
         }
