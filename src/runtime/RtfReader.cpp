@@ -45,6 +45,10 @@ constexpr int kMaxHalfPoints = 1000;       // 500 pt: the largest font size
 constexpr int kMaxTableEntries = 4096;     // fonts and colours
 constexpr int kMaxFontName = 256;
 constexpr int kMaxUnicodeFallback = 16;
+// Formatting changes kept in one paragraph. Laying out a paragraph costs the square of its runs
+// of text in one format; no real document comes near this, a damaged one may have thousands.
+// Past it, the rest of the paragraph keeps the format of its last run.
+constexpr int kMaxRunsPerParagraph = 256;
 
 // What the text of the current group is for. Groups that are not shown are passed over whole.
 enum class Dest { Text, FontTable, ColorTable, Picture };
@@ -220,7 +224,8 @@ private:
         }
         if (stack_.empty())
             return;   // a stray closing brace
-        flushText();   // a paragraph that ends with the data keeps the format of its group
+        if (runs_ < kMaxRunsPerParagraph)
+            flushText();   // a paragraph that ends with the data keeps the format of its group
         if (st_.dest == Dest::FontTable)
             commitFont();
         if (st_.dest == Dest::Picture && stack_.size() == pictureDepth_)
@@ -500,7 +505,7 @@ private:
         }
         if (st_.dest != Dest::Text)
             return;
-        if (!pending_.isEmpty() && !(pendingProps_ == st_.chr))
+        if (!pending_.isEmpty() && !(pendingProps_ == st_.chr) && runs_ < kMaxRunsPerParagraph)
             flushText();
         if (pending_.isEmpty())
             pendingProps_ = st_.chr;
@@ -514,6 +519,7 @@ private:
         cursor_.setBlockFormat(blockFormat(st_.para));
         cursor_.insertText(pending_, charFormat(pendingProps_));
         pending_.clear();
+        ++runs_;
     }
 
     void paragraphBreak()
@@ -524,6 +530,7 @@ private:
         cursor_.setBlockFormat(blockFormat(st_.para));
         cursor_.setBlockCharFormat(charFormat(st_.chr));
         cursor_.insertBlock();
+        runs_ = 0;
     }
 
     QByteArray skipBinary(int count)
@@ -625,6 +632,7 @@ private:
     bool star_ = false;    // \* seen: the next control word names an optional destination
 
     QString pending_;      // text not yet inserted, all in pendingProps_
+    int runs_ = 0;         // runs of text inserted in the current paragraph
     CharProps pendingProps_;
 
     int codePage_ = 1252;

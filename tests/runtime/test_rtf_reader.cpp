@@ -460,4 +460,27 @@ TEST(RtfReader, ADocumentIsLaidOutOnceWhateverItsFormattingChanges)
     EXPECT_EQ(layoutPasses(changes(2000, R"(\par )")), few);
 }
 
+// A paragraph keeps at most 256 runs of formatted text (its layout costs the square of them);
+// past them the text goes on whole in the format of the last run.
+TEST(RtfReader, AParagraphOfThousandsOfFormatChangesKeepsAllItsText)
+{
+    QByteArray rtf = R"({\rtf1\ansi )";
+    QString expected;
+    for (int i = 0; i < 3000; ++i) {
+        rtf += R"({\b a}b)";
+        expected += "ab";
+    }
+    QTextDocument doc;
+    rt::readRtf(rtf + R"(\par {\b x}y{\b z})" + "}", doc);
+    EXPECT_EQ(blocksText(doc), expected + "\nxyz");
+    int runs = 0;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+        ++runs;
+    EXPECT_EQ(runs, 256 + 1);   // the runs kept, then the rest of the paragraph as one
+    // The next paragraph has runs of its own again.
+    EXPECT_EQ(formatOf(doc, "x").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(doc, "z").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(doc, "y").fontWeight(), QFont::Normal);
+}
+
 }  // namespace
