@@ -449,7 +449,8 @@ void Label::fit()
 {
     if (!autoSize_)
         return;
-    // The text with access-key ampersands removed is what the user sees and what is measured.
+    // The caption is measured as it is drawn: the text flags hide access-key ampersands, and a
+    // word wider than a wrapped line is broken (see textBox).
     if (wordWrap_) {
         // The width stays; the height grows or shrinks to the wrapped text.
         const int wpx = std::max(1, toPixels(width_));

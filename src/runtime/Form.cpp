@@ -62,7 +62,7 @@ public:
     explicit ChildFrame(Form* form) : form_(form) {}
     QSize sizeHint() const override
     {
-        return {std::max(1, toPixels(form_->normalWidth())), std::max(1, toPixels(form_->normalHeight()))};
+        return form_->normalPixels().size();
     }
 
 protected:
@@ -108,6 +108,15 @@ private:
     bool outer_;
 };
 
+// Whether a shown child window other than `window` is maximized.
+bool anotherMaximized(QMdiArea* area, const QMdiSubWindow* window)
+{
+    const QList<QMdiSubWindow*> all = area->subWindowList();
+    return std::any_of(all.begin(), all.end(), [&](const QMdiSubWindow* s) {
+        return s != window && s->isVisible() && s->isMaximized();
+    });
+}
+
 // Child windows share the maximized state, as in a classic multiple-document program: while a
 // child is maximized, the child that becomes active is maximized in its place (unless its fixed
 // border forbids it, when it stands in its normal state in front of the maximized one), and only
@@ -117,17 +126,13 @@ void shareMaximized(QMdiArea* area, QMdiSubWindow* active)
     if (!active || !active->isVisible() || active->isMinimized())
         return;
     Form* f = formOf(active);
-    const QList<QMdiSubWindow*> all = area->subWindowList();
-    const bool othersMaximized = std::any_of(all.begin(), all.end(), [&](QMdiSubWindow* s) {
-        return s != active && s->isVisible() && s->isMaximized();
-    });
-    if (!othersMaximized)
+    if (!anotherMaximized(area, active))
         return;
     if (!active->isMaximized() && (!f || !f->canMaximize()))
         return;
     // The others go back to their normal state behind it (Qt raises a restored window).
     const Rearranging keepActive(area);
-    for (QMdiSubWindow* s : all)
+    for (QMdiSubWindow* s : area->subWindowList())
         if (s != active && s->isVisible() && s->isMaximized())
             s->showNormal();
     if (!active->isMaximized())
@@ -514,10 +519,7 @@ void Form::Show(int modal, Form* owner)
         int state = state_;
         if (QMdiSubWindow* s = sub()) {
             // A child shown while another is maximized is maximized too; a fixed border never is.
-            const QList<QMdiSubWindow*> others = s->mdiArea() ? s->mdiArea()->subWindowList() : QList<QMdiSubWindow*>{};
-            if (state == 0 && std::any_of(others.begin(), others.end(), [&](QMdiSubWindow* o) {
-                    return o != s && o->isVisible() && o->isMaximized();
-                }))
+            if (state == 0 && s->mdiArea() && anotherMaximized(s->mdiArea(), s))
                 state = 2;
             if (state == 2 && !canMaximize())
                 state = 0;
@@ -696,8 +698,7 @@ void MdiForm::Arrange(int how)
         int k = 0;
         for (QMdiSubWindow* s : windows) {
             Form* f = formOf(s);
-            QSize size = f ? QSize(std::max(1, toPixels(f->normalWidth())), std::max(1, toPixels(f->normalHeight())))
-                           : s->size();
+            QSize size = f ? f->normalPixels().size() : s->size();
             if (k > 0 && k * step + room.height() / 3 > room.height())
                 k = 0;
             const QPoint at(room.left() + k * step, room.top() + k * step);

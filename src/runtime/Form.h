@@ -63,6 +63,7 @@ public:
     double normalTop() const { return top_; }
     double normalWidth() const { return width_; }
     double normalHeight() const { return height_; }
+    QRect normalPixels() const;  // that placement in pixels, at least 1 x 1
     // Inner (client) size in twips.
     double ScaleWidth() const;
     double ScaleHeight() const;
@@ -113,7 +114,6 @@ protected:
 private:
     QRect currentPixels() const;
     bool showsStoredPlacement() const;
-    QRect normalPixels() const;
     FormKind kind_;
     bool loaded_ = false;
     bool inResize_ = false;
