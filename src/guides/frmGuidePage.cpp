@@ -99,6 +99,10 @@ void frmGuidePage::Form_Load()
     bool labelPending = true;
     bool lineZeroPending = true;
     lnLine[0].setVisible(false);
+    // The panel takes its width first, so each sentence is measured at the width it is shown at
+    // rather than at the narrow width of the label from design: wrapping every sentence into a
+    // column a few words wide costs many times the final measuring.
+    Form_Resize();
 
     g_rsGuidePage.MoveFirst();
     while (!g_rsGuidePage.EOF_()) {
@@ -181,6 +185,7 @@ rt::Label& frmGuidePage::nextTextLabel(bool& pendingReuse)
         pendingReuse = false;
         rt::Label& label = lblText[k];
         label.setTop(frmWhite.Top());
+        label.setWidth(frmWhite.Width());
         // The element from design wraps its text like every other one.
         label.setWordWrap(true);
         return label;

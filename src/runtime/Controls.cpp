@@ -336,11 +336,13 @@ QString breakWideWords(const QFontMetrics& fm, const QString& text, int widthPx)
     flushWord();
     return out;
 }
+
+bool hasWideWord(const FontSpec& font, int flags, int width, const QString& text);
 }  // namespace
 
 QString Label::wrappedCaption(int widthPx) const
 {
-    if (!(textFlags() & Qt::TextWordWrap) || widthPx <= 0)
+    if (!(textFlags() & Qt::TextWordWrap) || widthPx <= 0 || !hasWideWord(font_, textFlags(), widthPx, caption_))
         return caption_;
     return breakWideWords(QFontMetrics(makeFont(font_)), caption_, widthPx);
 }
@@ -428,20 +430,41 @@ size_t qHash(const TextBoxKey& k, size_t seed = 0)
 // The box (in pixels) a caption takes: as wide as its text, or wrapped within `width`; at least one
 // line high. The same caption in the same font and width always takes the same box, and windows
 // opened again show the same texts, so every box measured is kept for the run (within a bound).
-QSize textBox(const FontSpec& font, int flags, int width, const QString& text)
+struct Measured {
+    QSize box;
+    bool wideWord = false;  // a word had to be broken to fit the width
+};
+
+const Measured& measure(const FontSpec& font, int flags, int width, const QString& text)
 {
-    static QHash<TextBoxKey, QSize> measured;
+    static QHash<TextBoxKey, Measured> measured;
     TextBoxKey key{text, font, flags, width};
     if (const auto it = measured.constFind(key); it != measured.cend())
         return *it;
     const QFontMetrics fm(makeFont(font));
-    const QString shown = (flags & Qt::TextWordWrap) ? breakWideWords(fm, text, width) : text;
-    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, shown);
-    const QSize box(r.width(), std::max(r.height(), fm.height()));
+    const QRect area(0, 0, width, 1 << 20);
+    Measured m;
+    QRect r = fm.boundingRect(area, flags, text);
+    // Wrapped at its blanks, the text comes out wider than the line only when a word is; measuring
+    // each word on its own costs far more than this one layout, so it is done only then.
+    if ((flags & Qt::TextWordWrap) && r.width() > width) {
+        m.wideWord = true;
+        r = fm.boundingRect(area, flags, breakWideWords(fm, text, width));
+    }
+    m.box = QSize(r.width(), std::max(r.height(), fm.height()));
     if (measured.size() >= 20000)
         measured.clear();
-    measured.insert(std::move(key), box);
-    return box;
+    return *measured.insert(std::move(key), m);
+}
+
+QSize textBox(const FontSpec& font, int flags, int width, const QString& text)
+{
+    return measure(font, flags, width, text).box;
+}
+
+bool hasWideWord(const FontSpec& font, int flags, int width, const QString& text)
+{
+    return measure(font, flags, width, text).wideWord;
 }
 }  // namespace
 
