@@ -7,7 +7,14 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <QObject>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 
 namespace engine {
@@ -172,6 +179,55 @@ struct ResultSnapshot {
     }
 };
 
+// Runs the query on the connection and reads every value of every row.
+std::shared_ptr<const ResultSnapshot> readSnapshot(sqlite3* db, const Query& query) {
+    TableUse use;
+    Statement st = prepare(db, query, &use);
+    const int columns = sqlite3_column_count(st.get());
+    auto r = std::make_shared<ResultSnapshot>();
+    for (int c = 0; c < columns; ++c) r->names << QString::fromUtf8(sqlite3_column_name(st.get(), c));
+    // A plain name belongs to its first column; "Table.Field" to the column it comes from.
+    for (int c = 0; c < columns; ++c)
+        if (!r->columnOf.contains(r->names[c].toCaseFolded())) r->columnOf.insert(r->names[c].toCaseFolded(), c);
+    for (int c = 0; c < columns; ++c) {
+        const char* table = sqlite3_column_table_name(st.get(), c);
+        const char* origin = sqlite3_column_origin_name(st.get(), c);
+        if (!table || !origin) continue;  // an expression, not a column of a table
+        const QString qualified = (QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin)).toCaseFolded();
+        if (!r->columnOf.contains(qualified)) r->columnOf.insert(qualified, c);
+    }
+    int step;
+    while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            // One call into the statement per value (each sqlite3_column_* call takes and
+            // releases the connection's lock); the value is read at once, on this thread,
+            // before the next step, which is all its use needs.
+            sqlite3_value* v = sqlite3_column_value(st.get(), c);
+            ResultSnapshot::Cell cell;
+            cell.type = sqlite3_value_type(v);
+            switch (cell.type) {
+            case SQLITE_INTEGER: cell.integer = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: cell.real = sqlite3_value_double(v); break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* data = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+                                                            : sqlite3_value_blob(v);
+                cell.length = sqlite3_value_bytes(v);
+                cell.offset = r->bytes.size();
+                r->bytes.append(static_cast<const char*>(data), cell.length);
+                break;
+            }
+            default: break;
+            }
+            r->cells.push_back(cell);
+        }
+        ++r->rows;
+    }
+    if (step != SQLITE_DONE) failFromSqlite(db, step);
+    r->tables = std::move(use.read);
+    return r;
+}
+
 class ResultCache {
 public:
     explicit ResultCache(std::shared_ptr<sqlite3> db) : db_(std::move(db)) {
@@ -209,6 +265,34 @@ public:
         std::erase_if(entries_, [&](const Entry& e) { return e.snapshot->tables.intersects(written); });
         recount();
         accepted_ = sqlite3_total_changes64(db_.get());
+        ++writes_;
+        if (readersAhead_ > 0) writeLog_.push_back({writes_, written});
+    }
+
+    // Rows read ahead on another connection: what the kept rows stood on when the reading was
+    // asked for, so that the rows are taken only if nothing since could have changed them.
+    struct Ticket {
+        quint64 epoch = 0;   // forgetIfChanged's count of forgetting everything
+        quint64 writes = 0;  // writes of the program's own so far
+    };
+    Ticket readAheadStarts() {
+        forgetIfChanged();
+        ++readersAhead_;
+        return {epoch_, writes_};
+    }
+    void readAheadEnds() {
+        if (--readersAhead_ == 0) writeLog_.clear();
+    }
+    // Keeps rows read ahead unless a change since the ticket could make them stale, or the
+    // query's rows are kept already (a window ran it in the meantime).
+    void adopt(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot, const Ticket& since) {
+        forgetIfChanged();
+        if (epoch_ != since.epoch) return;
+        for (const auto& [serial, written] : writeLog_)
+            if (serial > since.writes && snapshot->tables.intersects(written)) return;
+        if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return sameQuery(e.query, q); }))
+            return;
+        store(q, std::move(snapshot));
     }
     Database::ReadCounts counts;  // result sets read by running their query, and from kept rows
 
@@ -256,6 +340,7 @@ private:
         if (now != seen_ || changes != accepted_) {
             entries_.clear();
             keptValues_ = 0;
+            ++epoch_;
         }
         seen_ = now;
         accepted_ = changes;
@@ -267,12 +352,165 @@ private:
     sqlite3_int64 accepted_ = -1;
     std::vector<Entry> entries_;  // least recently used first
     qsizetype keptValues_ = 0;
+    quint64 epoch_ = 0;
+    quint64 writes_ = 0;
+    int readersAhead_ = 0;  // read-aheads whose rows may still come
+    std::vector<std::pair<quint64, QSet<QString>>> writeLog_;  // tables each write wrote, while rows may come
+};
+
+// One reading ahead: a worker thread with its own read-only connection to the file reads the
+// queries one after the other and posts each result to the thread that asked for them, where
+// the kept results take it if nothing since could have made it stale.
+class ReadAheadRun {
+public:
+    ReadAheadRun(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries)
+        : cache_(std::move(cache)), ticket_(cache_->readAheadStarts()), receiver_(std::make_unique<QObject>()) {
+        thread_ = std::thread([this, file, queries = std::move(queries)] { work(file, queries); });
+    }
+    ~ReadAheadRun() {
+        stop();
+        receiver_.reset();  // rows not handed over yet are dropped with it
+        if (!finished_) cache_->readAheadEnds();
+    }
+    ReadAheadRun(const ReadAheadRun&) = delete;
+    ReadAheadRun& operator=(const ReadAheadRun&) = delete;
+
+    bool finished() const { return finished_; }
+
+    // A write of the program's own needs the file to itself: the worker abandons the statement
+    // it is running (its lock goes with it) and runs it again once the write is done.
+    void writeStarts() {
+        std::lock_guard lock(mutex_);
+        ++writers_;
+    }
+    void writeEnds() {
+        {
+            std::lock_guard lock(mutex_);
+            --writers_;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // On the worker thread.
+    void work(const QString& file, const QVector<Query>& queries) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(raw, &sqlite3_close_v2);
+        if (rc == SQLITE_OK) {
+            registerExtensions(raw);
+            sqlite3_busy_handler(raw, &ReadAheadRun::busy, this);
+            sqlite3_progress_handler(raw, 1000, &ReadAheadRun::progress, this);
+            for (const Query& q : queries) {
+                std::shared_ptr<const ResultSnapshot> rows;
+                while (!rows && waitForNoWriter()) {
+                    yielded_ = false;
+                    try {
+                        rows = readSnapshot(raw, q);
+                    } catch (const base::Error&) {
+                        if (!yielded_) break;  // the window will run it and report what is wrong
+                    }
+                }
+                if (stopped_) break;
+                if (rows)
+                    post([this, q, rows] {
+                        if (!stopped_) cache_->adopt(q, rows, ticket_);
+                    });
+            }
+        }
+        db.reset();
+        post([this] {
+            if (thread_.joinable()) thread_.join();  // the worker has nothing left to do
+            finished_ = true;
+            cache_->readAheadEnds();
+        });
+    }
+    bool waitForNoWriter() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopped_ || writers_ == 0; });
+        return !stopped_;
+    }
+    void post(std::function<void()> handOver) {
+        QMetaObject::invokeMethod(receiver_.get(), std::move(handOver), Qt::QueuedConnection);
+    }
+    // Called by SQLite while a statement runs: a non-zero answer interrupts it.
+    static int progress(void* self) {
+        auto* run = static_cast<ReadAheadRun*>(self);
+        if (run->stopped_) return 1;
+        if (run->writers_ > 0) {
+            run->yielded_ = true;
+            return 1;
+        }
+        return 0;
+    }
+    // While the program writes, the worker waits for the file a millisecond at a time.
+    static int busy(void* self, int tries) {
+        auto* run = static_cast<ReadAheadRun*>(self);
+        if (run->stopped_ || tries >= 2000) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+
+    std::shared_ptr<ResultCache> cache_;
+    const ResultCache::Ticket ticket_;
+    std::unique_ptr<QObject> receiver_;  // lives on the asking thread; the hand-overs run there
+    bool finished_ = false;              // asking thread only
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<bool> stopped_ = false;
+    std::atomic<int> writers_ = 0;
+    std::atomic<bool> yielded_ = false;  // worker thread only, set from inside SQLite
+    std::thread thread_;
+};
+
+// The read-aheads of one database; letting it go stops them.
+class ReadAhead {
+public:
+    void start(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries) {
+        std::erase_if(runs_, [](const auto& run) { return run->finished(); });
+        runs_.push_back(std::make_unique<ReadAheadRun>(std::move(cache), file, std::move(queries)));
+    }
+    bool running() const {
+        return std::any_of(runs_.begin(), runs_.end(), [](const auto& run) { return !run->finished(); });
+    }
+    void writeStarts() {
+        for (const auto& run : runs_) run->writeStarts();
+    }
+    void writeEnds() {
+        for (const auto& run : runs_) run->writeEnds();
+    }
+
+private:
+    std::vector<std::unique_ptr<ReadAheadRun>> runs_;
+};
+
+// The read-aheads step aside for the time of one write.
+class WriteAside {
+public:
+    explicit WriteAside(ReadAhead& r) : r_(r) { r_.writeStarts(); }
+    ~WriteAside() { r_.writeEnds(); }
+    WriteAside(const WriteAside&) = delete;
+    WriteAside& operator=(const WriteAside&) = delete;
+
+private:
+    ReadAhead& r_;
 };
 
 struct Database::Handle {
     std::shared_ptr<sqlite3> db;
     QString path;
     std::shared_ptr<ResultCache> cache;
+    ReadAhead readAhead;  // last: stopped before the rest goes
 };
 
 Database Database::open(const QString& path) {
@@ -320,7 +558,7 @@ Database Database::open(const QString& path) {
 
     Database d;
     auto cache = std::make_shared<ResultCache>(db);
-    d.h = std::make_shared<Handle>(Handle{std::move(db), path, std::move(cache)});
+    d.h = std::make_shared<Handle>(Handle{std::move(db), path, std::move(cache), {}});
     return d;
 }
 
@@ -334,6 +572,13 @@ const QString& Database::path() const {
 sqlite3* Database::handle() const { return h ? h->db.get() : nullptr; }
 
 Database::ReadCounts Database::readCounts() const { return h ? h->cache->counts : ReadCounts{}; }
+
+void Database::readAhead(const QVector<Query>& queries) const {
+    if (!h || queries.isEmpty()) return;
+    h->readAhead.start(h->cache, QString::fromUtf8(sqlite3_db_filename(h->db.get(), "main")), queries);
+}
+
+bool Database::readingAhead() const { return h && h->readAhead.running(); }
 
 // ---------------------------------------------------------------------------------------------
 // Recordset
@@ -358,7 +603,7 @@ struct Recordset::Data {
             return;
         }
         ++cache->counts.ran;
-        auto fresh = runQuery();
+        auto fresh = readSnapshot(db.get(), query);
         cache->store(query, fresh);
         take(std::move(fresh));
     }
@@ -368,54 +613,6 @@ struct Recordset::Data {
         rows = r->rows;
         result = std::move(r);
         pos = rows > 0 ? 0 : -1;
-    }
-
-    std::shared_ptr<const ResultSnapshot> runQuery() const {
-        TableUse use;
-        Statement st = prepare(db.get(), query, &use);
-        const int columns = sqlite3_column_count(st.get());
-        auto r = std::make_shared<ResultSnapshot>();
-        for (int c = 0; c < columns; ++c) r->names << QString::fromUtf8(sqlite3_column_name(st.get(), c));
-        // A plain name belongs to its first column; "Table.Field" to the column it comes from.
-        for (int c = 0; c < columns; ++c)
-            if (!r->columnOf.contains(r->names[c].toCaseFolded())) r->columnOf.insert(r->names[c].toCaseFolded(), c);
-        for (int c = 0; c < columns; ++c) {
-            const char* table = sqlite3_column_table_name(st.get(), c);
-            const char* origin = sqlite3_column_origin_name(st.get(), c);
-            if (!table || !origin) continue;  // an expression, not a column of a table
-            const QString qualified = (QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin)).toCaseFolded();
-            if (!r->columnOf.contains(qualified)) r->columnOf.insert(qualified, c);
-        }
-        int step;
-        while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                // One call into the statement per value (each sqlite3_column_* call takes and
-                // releases the connection's lock); the value is read at once, on this thread,
-                // before the next step, which is all its use needs.
-                sqlite3_value* v = sqlite3_column_value(st.get(), c);
-                ResultSnapshot::Cell cell;
-                cell.type = sqlite3_value_type(v);
-                switch (cell.type) {
-                case SQLITE_INTEGER: cell.integer = sqlite3_value_int64(v); break;
-                case SQLITE_FLOAT: cell.real = sqlite3_value_double(v); break;
-                case SQLITE_TEXT:
-                case SQLITE_BLOB: {
-                    const void* data = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
-                                                                : sqlite3_value_blob(v);
-                    cell.length = sqlite3_value_bytes(v);
-                    cell.offset = r->bytes.size();
-                    r->bytes.append(static_cast<const char*>(data), cell.length);
-                    break;
-                }
-                default: break;
-                }
-                r->cells.push_back(cell);
-            }
-            ++r->rows;
-        }
-        if (step != SQLITE_DONE) failFromSqlite(db.get(), step);
-        r->tables = std::move(use.read);
-        return r;
     }
 
     // The index of the field's value in the current record.
@@ -448,6 +645,7 @@ Recordset Database::OpenRecordset(const Query& q) const {
 
 void Database::Execute(const Query& q) const {
     if (!h) fail(err::DbObjectClosed, QStringLiteral("The database is not open."));
+    WriteAside aside(h->readAhead);
     h->cache->beforeWrite();
     TableUse use;
     Statement st = prepare(h->db.get(), q, &use);

@@ -98,6 +98,19 @@ public:
 
     sqlite3* handle() const;  // for the database builder and the speed measurements
 
+    // Reads the rows of `queries` ahead, in that order, on a thread of its own with its own
+    // read-only connection to the same file, so that a list opened later finds them kept as if
+    // it had been opened before. The rows are handed over on this thread, through its event
+    // loop, one query at a time, and only when nothing that could change them happened since the
+    // call: a write of the program's own to a table the query reads, a write by another
+    // connection, a schema change (then the window runs its query as usual). The calling thread
+    // never waits for the reading; a write of the program's own makes it step aside until the
+    // write is done. Queries that fail are left to the windows. Letting the database go stops
+    // the reading first.
+    void readAhead(const QVector<Query>& queries) const;
+    // True while rows asked for by readAhead are still being read or wait to be handed over.
+    bool readingAhead() const;
+
     // How many result sets were read by running their query, and how many were given the rows
     // kept from an earlier run of the same query (for the speed measurements).
     struct ReadCounts {

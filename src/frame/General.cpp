@@ -6,6 +6,10 @@
 #include "frame/frmMain.h"
 #include "frame/frmSplash.h"
 #include "frame/frmWelcome.h"
+#include "lookup/frmPages.h"
+#include "lookup/frmSummary.h"
+#include "tables/frmGreen.h"
+#include "tables/frmWater.h"
 #include "runtime/Form.h"
 
 namespace General {
@@ -104,6 +108,19 @@ void Main()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         welcome->preparePictures();
     }
+    readListsAhead();
+}
+
+void readListsAhead()
+{
+    using lookup::IndexView;
+    QVector<engine::Query> lists = {lookup::indexViewQuery(IndexView::Number), lookup::indexViewQuery(IndexView::Name),
+                                    lookup::indexViewQuery(IndexView::Chemical), distancesTableQuery(), waterListQuery()};
+    // An empty history cannot be opened before a row is written, and that write would make
+    // its rows read now stale anyway.
+    if (!g_Summary_empty)
+        lists << historyQuery();
+    g_db.readAhead(lists);
 }
 
 void Start(const std::function<void()>& startUp)

@@ -67,6 +67,10 @@ void Main();
 // escapes them is reported to the user like an error in any handler, and then the program, which
 // cannot work half started, ends.
 void Start(const std::function<void()>& startUp = Main);
+// Asks the database to read ahead the lists the windows open first (the three index views, the
+// distances table, the water-reactive list, the history), so that their first opening finds
+// the rows already read. Called once the welcome page is on the screen.
+void readListsAhead();
 // Gives the shared state its start values.
 void Initialize_globals();
 // The fatal-error report: "Error desconocido <errNum>#<code>. ..." and the program ends.

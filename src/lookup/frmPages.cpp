@@ -17,16 +17,6 @@ constexpr double kRowHeight = 285;
 constexpr double kGap = 60;        // between neighbouring columns
 constexpr rt::Color kYellow = 65535;
 
-// The three views; a material whose guide has no product-class line is not listed.
-using lookup::kIndexSelect;
-const QString kNumberOrderSql =
-    kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key";
-const QString kNameOrderSql =
-    kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Blue_Key, Yellow.Yellow_Key";
-const QString kChemicalSql = kIndexSelect +
-                             "WHERE (Sentences.Code = 2 and Yellow.Chemical_Warfare = 'Z') "
-                             "ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key";
-
 const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
 
 bool isOne(const QVariant& v)
@@ -54,6 +44,22 @@ private:
 };
 
 }  // namespace
+
+// The three views; a material whose guide has no product-class line is not listed.
+engine::Query lookup::indexViewQuery(IndexView view)
+{
+    switch (view) {
+    case IndexView::Number:
+        return engine::Query(kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key");
+    case IndexView::Name:
+        return engine::Query(kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Blue_Key, Yellow.Yellow_Key");
+    case IndexView::Chemical:
+        return engine::Query(kIndexSelect +
+                             "WHERE (Sentences.Code = 2 and Yellow.Chemical_Warfare = 'Z') "
+                             "ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key");
+    }
+    return {};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Controls
@@ -192,23 +198,23 @@ void frmPages::Insert_Text_Language()
 
 void frmPages::optYellow_Click()
 {
-    openView(kNumberOrderSql, kYellow, "Indice numérico", true);
+    openView(lookup::indexViewQuery(lookup::IndexView::Number), kYellow, "Indice numérico", true);
 }
 
 void frmPages::optBlue_Click()
 {
-    openView(kNameOrderSql, g_Color_blue, "Indice alfabético", false);
+    openView(lookup::indexViewQuery(lookup::IndexView::Name), g_Color_blue, "Indice alfabético", false);
 }
 
 void frmPages::optChem_Click()
 {
-    openView(kChemicalSql, kYellow, "Indice de Arma Quimica", true);
+    openView(lookup::indexViewQuery(lookup::IndexView::Chemical), kYellow, "Indice de Arma Quimica", true);
 }
 
-void frmPages::openView(const QString& sql, rt::Color color, const QString& caption, bool numberOrder)
+void frmPages::openView(const engine::Query& query, rt::Color color, const QString& caption, bool numberOrder)
 {
     setMousePointer(rt::vbHourglass);
-    g_SQL_Pages = engine::Query(sql);
+    g_SQL_Pages = query;
     g_Pages_color = color;
     setCaption(caption);
     openList();

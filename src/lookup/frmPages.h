@@ -9,6 +9,12 @@
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 
+namespace lookup {
+// The index window's built-in views and the query each lists its materials with.
+enum class IndexView { Number, Name, Chemical };
+engine::Query indexViewQuery(IndexView view);
+}  // namespace lookup
+
 class frmPages : public rt::Form {
 public:
     frmPages();
@@ -74,7 +80,7 @@ public:
 
 private:
     // Opens one of the built-in views and shows its first page.
-    void openView(const QString& sql, rt::Color color, const QString& caption, bool numberOrder);
+    void openView(const engine::Query& query, rt::Color color, const QString& caption, bool numberOrder);
     // Opens g_SQL_Pages into g_rsPages and keeps the bookmark of its first record.
     void openList();
     // An empty result shows no list frame and cannot be paged.

@@ -171,7 +171,7 @@ void frmSummary::Insert_Text_Language()
 void frmSummary::Form_Load()
 {
     Insert_Text_Language();
-    g_SQL_Summary = engine::Query(kHistorySql);
+    g_SQL_Summary = historyQuery();
     g_rsSummary = g_db.OpenRecordset(g_SQL_Summary);
     // An empty result has no first record; the activation that follows closes the window.
     if (!No_record(g_rsSummary)) {
@@ -555,6 +555,11 @@ void frmSummary::Form_Resize()
 
 // ---------------------------------------------------------------------------------------------
 // Opener
+
+engine::Query historyQuery()
+{
+    return engine::Query(kHistorySql);
+}
 
 void General::Open_summary()
 {

@@ -84,6 +84,9 @@ private:
     bool readByLoad_ = false;       // the rows were read by the load that this activation follows
 };
 
+// The history's rows with what the list shows of each material, in the order they were added.
+engine::Query historyQuery();
+
 namespace General {
 // Opens the history anew (unload, load, show) while it has rows; otherwise does nothing. The
 // caller shows the busy pointer.

@@ -328,13 +328,18 @@ void frmGreen::lblLProtect_MouseUp(int, int, double, double) { picToolTip4.setVi
 
 // ---- opening ----
 
+engine::Query distancesTableQuery()
+{
+    return engine::Query("SELECT * FROM Green ORDER BY ID, Name_of_material");
+}
+
 namespace General {
 
 // Opens the distances table (View menu, toolbar, welcome page, contents).
 void Open_distances_table()
 {
     // Every opening rebuilds the table from its first record.
-    g_SQL_Green = engine::Query("SELECT * FROM Green ORDER BY ID, Name_of_material");
+    g_SQL_Green = distancesTableQuery();
     rt::Forms::Unload<frmGreen>();
     rt::Forms::get<frmGreen>().Show();
 }

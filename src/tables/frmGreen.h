@@ -9,6 +9,9 @@
 #include "runtime/Form.h"
 #include "tables/DistancesHeader.h"
 
+// Every row of the distances table, as the table lists them.
+engine::Query distancesTableQuery();
+
 class frmGreen : public rt::Form, public DistancesHeader {
 public:
     frmGreen();

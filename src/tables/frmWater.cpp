@@ -353,11 +353,16 @@ namespace General {
 void Open_water_list()
 {
     rt::Forms::Unload<frmWater>();
-    g_SQL_Water = engine::Query(kFullListSql);
+    g_SQL_Water = waterListQuery();
     rt::Forms::get<frmWater>().Show();
 }
 
 }  // namespace General
+
+engine::Query waterListQuery()
+{
+    return engine::Query(kFullListSql);
+}
 
 engine::Query Water_list_of_one(const QString& id)
 {

@@ -11,6 +11,8 @@
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 
+// The whole list, as the View menu, the toolbar, the welcome page and the contents open it.
+engine::Query waterListQuery();
 // The list narrowed to one identification number (the distances table's link to the list).
 engine::Query Water_list_of_one(const QString& id);
 
