@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <functional>
 #include <optional>
 
@@ -284,6 +285,34 @@ TEST_F(WelcomeTest, EachButtonOpensItsWindowWhileThePageIsBusy)
         EXPECT_TRUE(w.Enabled());
         EXPECT_EQ(w.MousePointer(), rt::vbDefault);
         EXPECT_TRUE(rt::testing::messages().empty());
+    }
+}
+
+// Once the start has read the lists ahead, the first press of each list's button finds its rows
+// read already: no query runs.
+TEST_F(WelcomeTest, TheListsOpenFromRowsReadAheadAfterTheStart)
+{
+    const std::pair<Button, const char*> cases[] = {
+        {&frmWelcome::cmdIDNumber, "number index"}, {&frmWelcome::cmdMaterial, "name index"},
+        {&frmWelcome::cmdChemWeap, "chemical index"}, {&frmWelcome::cmdDistances, "distances table"},
+        {&frmWelcome::cmdWater, "water-reactive list"}, {&frmWelcome::cmdSummary, "history"},
+    };
+    exec("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('0004', 'Picrato de amonio seco', 0, 0)");
+    for (const auto& [button, list] : cases) {
+        SCOPED_TRACE(list);
+        restart();
+        frmWelcome& w = start();
+        for (int i = 0; i < 10000 && g_db.readingAhead(); ++i) {
+            processEvents();
+            QThread::msleep(1);
+        }
+        ASSERT_FALSE(g_db.readingAhead());
+        const engine::Database::ReadCounts before = g_db.readCounts();
+        (w.*button).press();
+        processEvents();
+        const engine::Database::ReadCounts after = g_db.readCounts();
+        EXPECT_EQ(after.ran, before.ran);
+        EXPECT_GT(after.kept, before.kept);
     }
 }
 

@@ -1,0 +1,166 @@
+// Lists read ahead on a worker connection: their rows are those the query gives, in its order,
+// and they are taken only while nothing could have changed them since the reading was asked for.
+#include "EngineTestSupport.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+
+using namespace enginetest;
+using engine::Query;
+
+namespace {
+
+const char* const kRows = R"sql(
+INSERT INTO Yellow (ID, Name_of_material, Guide_Number, Yellow_Key, Blue_Key, PIH, Supp_text) VALUES
+  ('1001', 'Acetileno', 116, 1, 3, 0, NULL), ('1005', 'Amoníaco anhidro', 125, 2, 1, 1, 'Ñandú'),
+  ('1017', 'cloro', 124.5, 3, 2, NULL, x'00ff');
+INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1005', 'Amoníaco anhidro', 0, 1);
+)sql";
+
+const Query kIndex("SELECT * FROM Yellow ORDER BY Yellow_Key");
+const Query kByName("SELECT ID, Name_of_material FROM Yellow WHERE Name_of_material LIKE ? ORDER BY Name_of_material",
+                    {QString("*A*")});
+const Query kHistory("SELECT * FROM Summary ORDER BY Key");
+
+// Every value of every row, with its kind, in the order of the result.
+QList<QVariant> everything(engine::Recordset rs) {
+    QList<QVariant> out;
+    out << QVariant(rs.fieldNames());
+    for (; !rs.EOF_(); rs.MoveNext())
+        for (const QString& name : rs.fieldNames()) out << rs.Field(name);
+    return out;
+}
+
+}  // namespace
+
+class ReadAheadTest : public EngineTest {
+protected:
+    void SetUp() override { openWith(kRows); }
+
+    // Lets the hand-overs of the worker arrive, as the program's event loop does.
+    void waitForReadAhead() {
+        for (int i = 0; i < 10000 && db.readingAhead(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ASSERT_FALSE(db.readingAhead());
+    }
+    // How many of `queries` ran their query when opened now (the others had kept rows).
+    int ran(const QVector<Query>& queries) {
+        const long long before = db.readCounts().ran;
+        for (const Query& q : queries) db.OpenRecordset(q);
+        return int(db.readCounts().ran - before);
+    }
+    void onOtherConnection(const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file("test.mdb").toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+        engine::registerExtensions(other);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+};
+
+TEST_F(ReadAheadTest, RowsReadAheadAreTheQuerysOwnInItsOrder) {
+    const QVector<Query> lists = {kIndex, Query("SELECT * FROM No_such_table"), kByName, kHistory};
+    db.readAhead(lists);
+    EXPECT_TRUE(db.readingAhead());
+    waitForReadAhead();
+
+    // Read by the main connection of another database object, which keeps nothing of ours.
+    engine::Database fresh = engine::Database::open(file("test.mdb"));
+    for (const Query& q : {kIndex, kByName, kHistory}) {
+        SCOPED_TRACE(q.sql.toStdString());
+        const long long before = db.readCounts().ran;
+        const QList<QVariant> ahead = everything(db.OpenRecordset(q));
+        EXPECT_EQ(db.readCounts().ran, before) << "the rows read ahead were not kept";
+        const QList<QVariant> own = everything(fresh.OpenRecordset(q));
+        ASSERT_EQ(ahead.size(), own.size());
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            EXPECT_EQ(ahead[i].metaType(), own[i].metaType()) << "value " << i;
+            EXPECT_EQ(ahead[i], own[i]) << "value " << i;
+        }
+    }
+    // The query that cannot run is left to the window, which reports it as before.
+    EXPECT_EQ(errorNumber([&] { db.OpenRecordset(Query("SELECT * FROM No_such_table")); }),
+              base::err::DbTableNotFound);
+}
+
+TEST_F(ReadAheadTest, AChangeAfterTheAskMeansTheRowsAreNotUsed) {
+    struct Case {
+        const char* change;
+        std::function<void()> run;
+        int ran;  // of the index and the history, opened afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0},
+        {"a history row written by the program",
+         [this] {
+             db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (?, ?, 0, 1)",
+                              {QString("1001"), QString("Acetileno")}));
+         },
+         1},
+        {"a history row written by another connection",
+         [this] { onOtherConnection("INSERT INTO Summary (ID, Name) VALUES ('1017', 'cloro')"); }, 2},
+        {"an index created by another connection",
+         [this] { onOtherConnection("CREATE INDEX Yellow_by_id ON Yellow (ID)"); }, 2},
+        {"rows changed on the connection without the engine",
+         [this] { sqlite3_exec(db.handle(), "UPDATE Yellow SET PIH = 1", nullptr, nullptr, nullptr); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        // A new database object each time: nothing kept from the case before.
+        db = engine::Database::open(file("test.mdb"));
+        db.readAhead({kIndex, kHistory});
+        c.run();
+        waitForReadAhead();
+        const QStringList historyNow = column(Query("SELECT ID FROM Summary ORDER BY Key"), "ID");
+        EXPECT_EQ(ran({kIndex, kHistory}), c.ran);
+        // What the lists show is what the tables hold now.
+        EXPECT_EQ(column(kHistory, "ID"), historyNow);
+    }
+    EXPECT_EQ(column(kHistory, "ID"), QStringList({"1005", "1001", "1017"}));
+    EXPECT_EQ(column(kIndex, "PIH"), QStringList({"1", "1", "1"}));
+}
+
+// A write of the program's own while the worker reads does not wait for the whole list: the
+// worker steps aside; the rows of tables the write left alone are still taken.
+TEST_F(ReadAheadTest, AWriteWhileTheWorkerReadsGoesThroughAndSparesOtherTables) {
+    const Query slow(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300000) "
+        "SELECT count(*) AS c FROM n, Yellow WHERE Yellow.ID > ''");
+    db.readAhead({slow, kIndex, kHistory});
+    for (int i = 0; i < 20; ++i)
+        db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1001', 'Acetileno', 0, 1)"));
+    waitForReadAhead();
+    EXPECT_EQ(ran({slow, kIndex}), 0);
+    EXPECT_EQ(ran({kHistory}), 1);
+    EXPECT_EQ(db.OpenRecordset(kHistory).RecordCount(), 21);
+    EXPECT_EQ(db.OpenRecordset(slow).Field("c"), QVariant(qlonglong(900000)));
+}
+
+// Letting the database go, or opening another one, while the worker reads stops it; nothing of
+// the first file reaches the second.
+TEST_F(ReadAheadTest, ClosingOrReplacingTheDatabaseWhileItReadsIsSafe) {
+    const Query slow(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000000) "
+        "SELECT count(*) FROM n");
+    db.readAhead({kIndex, slow, kHistory});
+    db = {};
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(db.readingAhead());
+
+    createDatabase(file("other.mdb"),
+                   "INSERT INTO Yellow (ID, Name_of_material, Yellow_Key) VALUES ('2000', 'Otro', 1);");
+    db = engine::Database::open(file("test.mdb"));
+    db.readAhead({slow, kIndex});
+    QThread::msleep(20);
+    db = engine::Database::open(file("other.mdb"));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(ran({kIndex}), 1);
+    EXPECT_EQ(column(kIndex, "ID"), QStringList({"2000"}));
+}
