@@ -755,7 +755,7 @@ void printTable(int repetitions, int firstRuns)
     std::fprintf(out, "\nms: medians of %d repetition(s) in this process, and of %d fresh process(es) for the first run.\n",
                  repetitions, firstRuns);
     std::fprintf(out, "first: the action as the first thing after the start (a user who clicks at once, while the\n"
-                      "lists are still being read ahead); after read-ahead: the first run once the start's\n"
+                      "lists are still being read ahead); after r-a: the first run once the start's\n"
                       "read-ahead has finished (waited for outside the timed part).\n");
     std::fprintf(out, "rows: kept = every result set had rows kept from an earlier run or read ahead; query = its\n"
                       "query ran; kept NN%% = the share of the result sets that had kept rows.\n\n");
