@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <sqlite3.h>
-
-#include <QObject>
 
 #include <algorithm>
 #include <atomic>
