@@ -140,6 +140,33 @@ TEST_F(ReadAheadTest, AWriteWhileTheWorkerReadsGoesThroughAndSparesOtherTables) 
     EXPECT_EQ(db.OpenRecordset(slow).Field("c"), QVariant(qlonglong(900000)));
 }
 
+// The worker holds the file's read lock while a statement runs; a write of the program's own
+// must not wait for it to end (here it would take longer than the writer's patience).
+TEST_F(ReadAheadTest, AWriteDoesNotWaitForTheStatementTheWorkerRuns) {
+    const Query endless(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000000) "
+        "SELECT count(*) FROM n, Yellow");
+    db.readAhead({endless});
+    // Another connection that cannot lock the file for itself shows the worker is reading.
+    sqlite3* probe = nullptr;
+    ASSERT_EQ(sqlite3_open(file("test.mdb").toUtf8().constData(), &probe), SQLITE_OK);
+    bool reading = false;
+    for (int i = 0; i < 5000 && !reading; ++i) {
+        reading = sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+        if (!reading) {
+            sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+            QThread::msleep(1);
+        }
+    }
+    sqlite3_close(probe);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(errorNumber([&] {
+                  db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1001', 'Acetileno', 0, 1)"));
+              }),
+              0);
+    EXPECT_EQ(column(kHistory, "ID"), QStringList({"1005", "1001"}));
+}
+
 // Letting the database go, or opening another one, while the worker reads stops it; nothing of
 // the first file reaches the second.
 TEST_F(ReadAheadTest, ClosingOrReplacingTheDatabaseWhileItReadsIsSafe) {
