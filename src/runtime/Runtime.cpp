@@ -21,6 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <thread>
+
+#ifdef VELMORA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #ifndef VELMORA_VERSION_MAJOR
 #define VELMORA_VERSION_MAJOR 1
@@ -50,16 +55,41 @@ TestState& ts()
 }
 }  // namespace
 
+namespace {
+// Reading the system's font configuration (dozens of small XML files and the font caches) is the
+// largest part of the first text measured. The start reads it on a thread of its own while Qt
+// connects to the display, and waits for it before the first font is used.
+struct FontConfigurationReader {
+    std::thread thread;
+    void start()
+    {
+#ifdef VELMORA_HAVE_FONTCONFIG
+        if (!thread.joinable())
+            thread = std::thread([] { FcInit(); });
+#endif
+    }
+    void finish()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~FontConfigurationReader() { finish(); }
+};
+FontConfigurationReader g_fontConfiguration;
+}  // namespace
+
 void prepareEnvironment()
 {
     // Text is measured at 96 dots per inch on every platform, so layouts come out the same.
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    g_fontConfiguration.start();
 }
 
 void initialize(QApplication& app, bool testMode)
 {
     g_testMode = testMode;
+    g_fontConfiguration.finish();
     app.setApplicationName(App::Title());
     app.setOrganizationName("velmora-torva");
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
