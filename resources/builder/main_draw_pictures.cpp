@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
             return 1;
         }
         QFile out(folder.filePath(name));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!QFileInfo(out.fileName()).dir().mkpath(QStringLiteral(".")) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             std::fprintf(stderr, "draw_pictures: cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

@@ -124,6 +124,11 @@ void prepare(const QString& resource, const QSize& pixels, qreal ratio)
         drawnSvg(resource, pixels * ratio, ratio, {});
 }
 
+QPixmap pixmap(const QString& resource, const QSize& pixels)
+{
+    return drawnSvg(resource, pixels, 1.0, {});
+}
+
 QImage drawAfresh(const QString& resource, const QSize& pixels)
 {
     QSvgRenderer* svg = svgOf(resource);

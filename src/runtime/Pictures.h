@@ -4,6 +4,7 @@
 // once; a window painted again copies the drawn pixels. The pictures of the first windows come
 // drawn by the build at the sizes those windows show them.
 #include <QImage>
+#include <QPixmap>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -22,6 +23,10 @@ void draw(QPainter& p, const QString& resource, const QRectF& target);
 // that paint only copies it. Start-up uses this to draw a window's pictures while the window
 // manager is still putting the window on the screen.
 void prepare(const QString& resource, const QSize& pixels, qreal ratio = 1.0);
+
+// The SVG picture drawn at `pixels` (at a device pixel ratio of 1), for icons: from the cache or
+// from the build's drawings when either has it; null for a name that is not an SVG.
+QPixmap pixmap(const QString& resource, const QSize& pixels);
 
 // The SVG picture drawn from its file at `pixels` (at a device pixel ratio of 1), as a window would
 // show it, never taken from a drawing kept or made at build time; null for a name that is not an

@@ -1,5 +1,7 @@
 #include "runtime/Runtime.h"
 
+#include "runtime/Pictures.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -96,16 +98,9 @@ void initialize(QApplication& app, bool testMode)
     QApplication::setFont(makeFont(FontSpec{}));
     // The window icon, drawn once at the four sizes an X window manager is given for a scalable
     // icon. Given as the SVG itself, it would be drawn again for every window at each of them.
-    QSvgRenderer iconSvg(QStringLiteral(":/app_icon.svg"));
     QIcon icon;
-    for (int side : {16, 32, 64, 128}) {
-        QPixmap pm(side, side);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        iconSvg.render(&p);
-        p.end();
-        icon.addPixmap(pm);
-    }
+    for (int side : {16, 32, 64, 128})
+        icon.addPixmap(pictures::pixmap(QStringLiteral(":/app_icon.svg"), QSize(side, side)));
     QApplication::setWindowIcon(icon);
 
     // Qt's own dialogs and menus (the print and file dialogs, a text box's right-click menu) in
