@@ -81,12 +81,11 @@ QPixmap drawnAtBuild(const QString& resource, const QSize& pixels)
     return QPixmap::fromImage(image);
 }
 
-// The picture drawn at `pixels`, from the cache when it was drawn at that size before; null for a
-// name that is not an SVG.
+// The picture drawn at `pixels`, from the cache when it was drawn at that size before, or from the
+// build's drawing (which spares reading the vector file); null for a name that is not an SVG.
 QPixmap drawnSvg(const QString& resource, const QSize& pixels, qreal ratio, QPainter::RenderHints hints)
 {
-    QSvgRenderer* svg = svgOf(resource);
-    if (!svg || pixels.isEmpty())
+    if (pixels.isEmpty())
         return {};
     // Drawn at the device's pixel size, once per size shown; the QPixmapCache bounds the memory.
     const QString key = QStringLiteral("picture:%1@%2x%3").arg(resource).arg(pixels.width()).arg(pixels.height());
@@ -94,8 +93,12 @@ QPixmap drawnSvg(const QString& resource, const QSize& pixels, qreal ratio, QPai
     if (!QPixmapCache::find(key, &drawn)) {
         if (ratio == 1.0)
             drawn = drawnAtBuild(resource, pixels);
-        if (drawn.isNull())
+        if (drawn.isNull()) {
+            QSvgRenderer* svg = svgOf(resource);
+            if (!svg)
+                return {};
             drawn = drawVector(*svg, pixels, ratio, hints);
+        }
         QPixmapCache::insert(key, drawn);
     }
     return drawn;
@@ -107,14 +110,12 @@ void draw(QPainter& p, const QString& resource, const QRectF& target)
 {
     if (resource.isEmpty() || target.isEmpty())
         return;
-    if (!svgOf(resource)) {
-        p.drawPixmap(target, bitmapOf(resource), QRectF());
-        return;
-    }
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QPixmap drawn = drawnSvg(resource, (target.size() * ratio).toSize(), ratio, p.renderHints());
     if (!drawn.isNull())
         p.drawPixmap(target.topLeft(), drawn);
+    else if (!svgOf(resource))
+        p.drawPixmap(target, bitmapOf(resource), QRectF());
 }
 
 void prepare(const QString& resource, const QSize& pixels, qreal ratio)
