@@ -80,8 +80,8 @@ TEST_F(StartupTest, FirstRunUsesTheDatabaseBesideTheProgramAndWritesTheSettingsF
     EXPECT_EQ(g_MainForm->normalWidth(), 6500);
 }
 
-// The splash, the welcome page, the window icon and the toolbar show the pictures the build drew
-// for them: while the user waits for the first windows, no picture is drawn from its vector file.
+// The splash, the welcome page and the toolbar show the pictures the build drew for them: while the
+// user waits for the first windows, no picture is drawn from its vector file.
 TEST_F(StartupTest, TheFirstWindowsDrawNoPictureFromItsFile)
 {
     databasePath();
