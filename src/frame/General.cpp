@@ -97,8 +97,9 @@ void Main()
 {
     frmSplash& splash = rt::Forms::get<frmSplash>();
     splash.Show();
-    splash.repaintNow();
+    // The main window is built (not shown) while the window manager puts the splash on the screen.
     g_MainForm = new frmMain;
+    splash.repaintNow();
     g_MainForm->runLoad();
     rt::Forms::Unload<frmSplash>();
     g_MainForm->Show();

@@ -6,14 +6,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include "frame/General.h"
 #include "frame/frmAbout.h"
 #include "frame/frmMain.h"
 #include "frame/frmWelcome.h"
 #include "lookup/frmPages.h"
+#include "runtime/Pictures.h"
 
 using namespace General;
 
@@ -31,13 +30,7 @@ const struct {
 
 QIcon renderIcon(int number, int size)
 {
-    QSvgRenderer svg(QString(":/toolbar/%1.svg").arg(number, 2, 10, QChar('0')));
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    svg.render(&p);
-    p.end();
-    return QIcon(pm);
+    return QIcon(rt::pictures::pixmap(QString(":/toolbar/%1.svg").arg(number, 2, 10, QChar('0')), QSize(size, size)));
 }
 }  // namespace
 

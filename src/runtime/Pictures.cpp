@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
 #include <memory>
 
@@ -46,24 +47,58 @@ QSizeF naturalSize(const QString& resource)
 
 namespace {
 
-// The picture drawn at `pixels`, from the cache when it was drawn at that size before; null for a
-// name that is not an SVG.
+int g_vectorDrawings = 0;
+
+// The vector file drawn at `pixels` on a transparent ground: the only place a picture is drawn from
+// its file, so the pictures drawn at build time and those drawn while the program runs are alike.
+QPixmap drawVector(QSvgRenderer& svg, const QSize& pixels, qreal ratio, QPainter::RenderHints hints)
+{
+    ++g_vectorDrawings;
+    QPixmap drawn(pixels);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHints(hints);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
+    painter.end();
+    return drawn;
+}
+
+// The picture as the build drew it at `pixels`, if it did: the first windows (the splash, the
+// welcome page) show their pictures at sizes known beforehand, and copying pixels that were drawn
+// when the program was built spares drawing the vector files while the user waits. They are kept
+// uncompressed as premultiplied ARGB words, under ":/drawn/<picture>@<width>x<height>".
+QPixmap drawnAtBuild(const QString& resource, const QSize& pixels)
+{
+    if (!resource.startsWith(QLatin1String(":/")))
+        return {};
+    const QResource raw(QStringLiteral(":/drawn/%1@%2x%3").arg(resource.mid(2)).arg(pixels.width()).arg(pixels.height()));
+    const qint64 bytesPerLine = qint64(pixels.width()) * 4;
+    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression ||
+        raw.size() != bytesPerLine * pixels.height())
+        return {};
+    const QImage image(raw.data(), pixels.width(), pixels.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(image);
+}
+
+// The picture drawn at `pixels`, from the cache when it was drawn at that size before, or from the
+// build's drawing (which spares reading the vector file); null for a name that is not an SVG.
 QPixmap drawnSvg(const QString& resource, const QSize& pixels, qreal ratio, QPainter::RenderHints hints)
 {
-    QSvgRenderer* svg = svgOf(resource);
-    if (!svg || pixels.isEmpty())
+    if (pixels.isEmpty())
         return {};
     // Drawn at the device's pixel size, once per size shown; the QPixmapCache bounds the memory.
     const QString key = QStringLiteral("picture:%1@%2x%3").arg(resource).arg(pixels.width()).arg(pixels.height());
     QPixmap drawn;
     if (!QPixmapCache::find(key, &drawn)) {
-        drawn = QPixmap(pixels);
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHints(hints);
-        svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
-        painter.end();
+        if (ratio == 1.0)
+            drawn = drawnAtBuild(resource, pixels);
+        if (drawn.isNull()) {
+            QSvgRenderer* svg = svgOf(resource);
+            if (!svg)
+                return {};
+            drawn = drawVector(*svg, pixels, ratio, hints);
+        }
         QPixmapCache::insert(key, drawn);
     }
     return drawn;
@@ -75,14 +110,12 @@ void draw(QPainter& p, const QString& resource, const QRectF& target)
 {
     if (resource.isEmpty() || target.isEmpty())
         return;
-    if (!svgOf(resource)) {
-        p.drawPixmap(target, bitmapOf(resource), QRectF());
-        return;
-    }
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QPixmap drawn = drawnSvg(resource, (target.size() * ratio).toSize(), ratio, p.renderHints());
     if (!drawn.isNull())
         p.drawPixmap(target.topLeft(), drawn);
+    else if (!svgOf(resource))
+        p.drawPixmap(target, bitmapOf(resource), QRectF());
 }
 
 void prepare(const QString& resource, const QSize& pixels, qreal ratio)
@@ -91,5 +124,20 @@ void prepare(const QString& resource, const QSize& pixels, qreal ratio)
     if (!resource.isEmpty())
         drawnSvg(resource, pixels * ratio, ratio, {});
 }
+
+QPixmap pixmap(const QString& resource, const QSize& pixels)
+{
+    return drawnSvg(resource, pixels, 1.0, {});
+}
+
+QImage drawAfresh(const QString& resource, const QSize& pixels)
+{
+    QSvgRenderer* svg = svgOf(resource);
+    if (!svg || pixels.isEmpty())
+        return {};
+    return drawVector(*svg, pixels, 1.0, {}).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int vectorDrawings() { return g_vectorDrawings; }
 
 }  // namespace rt::pictures

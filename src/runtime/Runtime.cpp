@@ -1,5 +1,7 @@
 #include "runtime/Runtime.h"
 
+#include "runtime/Pictures.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -21,6 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <thread>
+
+#ifdef VELMORA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #ifndef VELMORA_VERSION_MAJOR
 #define VELMORA_VERSION_MAJOR 1
@@ -50,32 +57,50 @@ TestState& ts()
 }
 }  // namespace
 
+namespace {
+// Reading the system's font configuration (dozens of small XML files and the font caches) is the
+// largest part of the first text measured. The start reads it on a thread of its own while Qt
+// connects to the display, and waits for it before the first font is used.
+struct FontConfigurationReader {
+    std::thread thread;
+    void start()
+    {
+#ifdef VELMORA_HAVE_FONTCONFIG
+        if (!thread.joinable())
+            thread = std::thread([] { FcInit(); });
+#endif
+    }
+    void finish()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~FontConfigurationReader() { finish(); }
+};
+FontConfigurationReader g_fontConfiguration;
+}  // namespace
+
 void prepareEnvironment()
 {
     // Text is measured at 96 dots per inch on every platform, so layouts come out the same.
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    g_fontConfiguration.start();
 }
 
 void initialize(QApplication& app, bool testMode)
 {
     g_testMode = testMode;
+    g_fontConfiguration.finish();
     app.setApplicationName(App::Title());
     app.setOrganizationName("velmora-torva");
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
     QApplication::setFont(makeFont(FontSpec{}));
     // The window icon, drawn once at the four sizes an X window manager is given for a scalable
     // icon. Given as the SVG itself, it would be drawn again for every window at each of them.
-    QSvgRenderer iconSvg(QStringLiteral(":/app_icon.svg"));
     QIcon icon;
-    for (int side : {16, 32, 64, 128}) {
-        QPixmap pm(side, side);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        iconSvg.render(&p);
-        p.end();
-        icon.addPixmap(pm);
-    }
+    for (int side : {16, 32, 64, 128})
+        icon.addPixmap(pictures::pixmap(QStringLiteral(":/app_icon.svg"), QSize(side, side)));
     QApplication::setWindowIcon(icon);
 
     // Qt's own dialogs and menus (the print and file dialogs, a text box's right-click menu) in

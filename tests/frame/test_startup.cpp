@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
 #include <QScreen>
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@
 #include "frame/frmWelcome.h"
 #include "guides/frmGuide.h"
 #include "runtime/Form.h"
+#include "runtime/Pictures.h"
 #include "tables/frmGreen.h"
 
 using namespace General;
@@ -76,6 +78,18 @@ TEST_F(StartupTest, FirstRunUsesTheDatabaseBesideTheProgramAndWritesTheSettingsF
     // Normal placement of a first run.
     EXPECT_EQ(g_MainForm->normalLeft(), 1000);
     EXPECT_EQ(g_MainForm->normalWidth(), 6500);
+}
+
+// The splash, the welcome page and the toolbar show the pictures the build drew for them: while the
+// user waits for the first windows, no picture is drawn from its vector file.
+TEST_F(StartupTest, TheFirstWindowsDrawNoPictureFromItsFile)
+{
+    databasePath();
+    QPixmapCache::clear();
+    const int before = rt::pictures::vectorDrawings();
+    ASSERT_TRUE(start());
+    g_MainForm->window()->grab();
+    EXPECT_EQ(rt::pictures::vectorDrawings(), before);
 }
 
 TEST_F(StartupTest, AMissingDatabaseAsksForAFileAndRemembersTheChoice)

@@ -3,7 +3,10 @@
 // would show.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include "runtime/Form.h"
@@ -120,6 +123,29 @@ TEST_F(PicturesTest, APictureDrawnAheadOfItsFirstPaintShowsWhatDrawingItAnewShow
         const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_LE(largestDifference(shown, expected), 2) << c.picture;
     }
+}
+
+// The build draws the first windows' pictures ahead; each must be, pixel for pixel, what the program
+// draws from the vector file at that size.
+TEST_F(PicturesTest, PicturesDrawnByTheBuildAreWhatDrawingThemNowGives)
+{
+    static const QRegularExpression form(QStringLiteral("^:/drawn/(.+)@([0-9]+)x([0-9]+)$"));
+    QStringList seen;
+    QDirIterator it(QStringLiteral(":/drawn"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QRegularExpressionMatch m = form.match(path);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(path);
+        const int width = m.captured(2).toInt(), height = m.captured(3).toInt();
+        const QResource raw(path);
+        ASSERT_EQ(raw.compressionAlgorithm(), QResource::NoCompression) << qPrintable(path);
+        ASSERT_EQ(raw.size(), qint64(width) * height * 4) << qPrintable(path);
+        const QImage byBuild(raw.data(), width, height, width * 4, QImage::Format_ARGB32_Premultiplied);
+        const QImage now = rt::pictures::drawAfresh(":/" + m.captured(1), QSize(width, height));
+        EXPECT_TRUE(byBuild == now) << qPrintable(path);
+        seen << path;
+    }
+    EXPECT_TRUE(seen.contains(":/drawn/splash.svg@480x300")) << qPrintable(seen.join(' '));
 }
 
 TEST_F(PicturesTest, AnImageWithoutStretchTakesItsPicturesOwnSize)
