@@ -1,6 +1,7 @@
 #include "runtime/Controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -10,9 +11,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QToolTip>
 #include <cmath>
 
@@ -696,11 +701,113 @@ private:
 };
 }  // namespace
 
+namespace {
+// The style of the text boxes: the program's style, except that the panel and rounded frame of a
+// box is drawn once for each look and size and then copied. The style strokes that antialiased
+// frame afresh at every paint, and a window shows many boxes of one size and colour.
+class TextBoxStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_PanelLineEdit || !drawKeptPanel(option, painter, widget))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // The panel is copied only where copying gives the very pixels drawing would: on an image of
+    // the same format, without scaling, over one plain colour that nothing else covers.
+    bool drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const QPaintEngine* engine = painter->paintEngine();
+        const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+        if (!frame || !widget || !device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1 ||
+            painter->transform().type() != QTransform::TxNone || option->rect.topLeft() != QPoint(0, 0) ||
+            option->rect.isEmpty() || widget->autoFillBackground())
+            return false;
+        const std::optional<QColor> under = plainColourUnder(widget);
+        if (!under || under->alpha() != 255)
+            return false;
+        QByteArray key;
+        const auto add = [&key](qint64 v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        const QImage::Format format = static_cast<const QImage*>(device)->format();
+        for (qint64 v : {qint64(format), qint64(option->rect.width()), qint64(option->rect.height()),
+                         qint64(option->state), qint64(option->direction), qint64(frame->lineWidth),
+                         qint64(frame->midLineWidth), qint64(frame->features), qint64(frame->frameShape),
+                         qint64(under->rgba64()), qint64(painter->pen().color().rgba64()),
+                         qint64(painter->brush().style()), qint64(painter->renderHints())})
+            add(v);
+        for (int group = 0; group < QPalette::NColorGroups; ++group)
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const QBrush& b = option->palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+                if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush)
+                    return false;
+                add(qint64(b.style()));
+                add(qint64(b.color().rgba64()));
+            }
+        auto it = kept_.constFind(key);
+        if (it == kept_.cend()) {
+            QImage image(option->rect.size(), format);
+            image.fill(*under);
+            QPainter p(&image);
+            p.setPen(painter->pen());
+            p.setBrush(painter->brush());
+            p.setBackground(painter->background());
+            p.setFont(painter->font());
+            p.setRenderHints(painter->renderHints());
+            p.setLayoutDirection(painter->layoutDirection());
+            QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, &p, widget);
+            p.end();
+            if (kept_.size() >= 256)
+                kept_.clear();
+            it = kept_.insert(key, image);
+        }
+        painter->drawImage(QPoint(0, 0), *it);
+        return true;
+    }
+
+    // The colour under the whole box: its parent's plain colour, when no widget below the box
+    // shows through the corners of its frame.
+    static std::optional<QColor> plainColourUnder(const QWidget* box)
+    {
+        const QWidget* parent = box->parentWidget();
+        const auto* plain = dynamic_cast<const PlainBackground*>(parent);
+        if (!plain)
+            return std::nullopt;
+        for (const QObject* o : parent->children()) {
+            if (o == box)
+                break;
+            const auto* sibling = qobject_cast<const QWidget*>(o);
+            if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(box->geometry()))
+                return std::nullopt;
+        }
+        return plain->plainColourUnder(box->geometry());
+    }
+
+    mutable QHash<QByteArray, QImage> kept_;
+};
+
+// One for every text box of the run, made from the program's own style.
+QStyle* textBoxStyle()
+{
+    static QStyle* style = [] () -> QStyle* {
+        QStyle* base = QStyleFactory::create(QApplication::style()->name());
+        return base ? new TextBoxStyle(base) : nullptr;
+    }();
+    return style;
+}
+}  // namespace
+
 TextBox::TextBox(Container& parent)
 {
     back_ = vbWindowBackground;
     fore_ = vbWindowText;
     auto* e = new QLineEdit(parent.clientWidget());
+    if (QStyle* style = textBoxStyle())
+        e->setStyle(style);
     attach(e);
     e->setFont(makeFont(font_));
     e->installEventFilter(new KeyBridge(this, bridge_));
@@ -765,10 +872,29 @@ void TextBox::copyFrom(const Control& other)
 // Frame and PictureBox
 
 namespace {
-class FrameWidget : public ControlWidget<Frame> {
+class FrameWidget : public ControlWidget<Frame>, public PlainBackground {
 public:
     FrameWidget(Frame* owner, QWidget* parent) : ControlWidget(owner, parent) { setAutoFillBackground(false); }
     QString picture;
+
+    std::optional<QColor> plainColourUnder(const QRect& area) const override
+    {
+        if (!owner_ || !picture.isEmpty())
+            return std::nullopt;
+        if (owner_->BorderStyle() != 0) {
+            // Inside the etched lines (see paintEvent), clear of the caption.
+            QFontMetrics fm(font());
+            const int half = owner_->Caption().isEmpty() ? 0 : fm.height() / 2;
+            if (!rect().adjusted(2, half + 2, -3, -3).contains(area))
+                return std::nullopt;
+            if (!owner_->Caption().isEmpty()) {
+                const int tw = fm.horizontalAdvance(QString(owner_->Caption()).remove('&')) + 4;
+                if (QRect(6, 0, tw, fm.height()).intersects(area))
+                    return std::nullopt;
+            }
+        }
+        return toQColor(owner_->BackColor());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -16,9 +16,10 @@ namespace rt {
 
 namespace {
 // The client area paints the window's back colour.
-class ClientWidget : public QWidget {
+class ClientWidget : public QWidget, public PlainBackground {
 public:
     explicit ClientWidget(Form* f) : form_(f) {}
+    std::optional<QColor> plainColourUnder(const QRect&) const override { return toQColor(form_->BackColor()); }
 
 protected:
     void paintEvent(QPaintEvent*) override

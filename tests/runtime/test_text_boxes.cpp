@@ -1,0 +1,90 @@
+// Text boxes keep the picture of their frame and copy it; what a window shows must stay exactly
+// what the program's style draws, whatever the box's colours, state, size and surroundings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+
+#include "runtime/Form.h"
+
+namespace {
+
+class BoxForm : public rt::Form {
+public:
+    BoxForm() : rt::Form(rt::FormKind::MdiChild)
+    {
+        setBackColor(0xC0C0C0);
+        Move(0, 0, 9000, 6000);
+        frame.setBackColor(0xFFC000);
+        frame.setCaption("Marco");
+        frame.Move(4500, 300, 4200, 2400);
+        boxes = {&white, &green, &sameAsWhite, &disabled, &locked, &wide, &onLabel, &inFrame};
+        for (int i = 0; i < int(boxes.size()); ++i) {
+            boxes[i]->Move(150, 150 + i * 400, 3000, 315);
+            boxes[i]->setText("Texto " + QString::number(i));
+        }
+        green.setBackColor(0x00FF00);
+        disabled.setEnabled(false);
+        locked.setLocked(true);
+        wide.setWidth(4200);
+        under.Move(100, 150 + 6 * 400 + 60, 600, 200);
+        inFrame.Move(300, 600, 3000, 315);
+    }
+    rt::Frame frame{*this};
+    rt::TextBox white{*this};
+    rt::TextBox green{*this};
+    rt::TextBox sameAsWhite{*this};
+    rt::TextBox disabled{*this};
+    rt::TextBox locked{*this};
+    rt::TextBox wide{*this};
+    rt::Label under{*this};           // below the next box: shows through its frame's corners
+    rt::TextBox onLabel{*this};
+    rt::TextBox inFrame{frame};
+    std::vector<rt::TextBox*> boxes;
+};
+
+QImage picture(rt::Form& f)
+{
+    QImage image(f.clientWidget()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    f.clientWidget()->render(&image);
+    return image;
+}
+
+// The same window with every box drawn by the program's style itself.
+QImage pictureDrawnByTheStyle(BoxForm& f)
+{
+    std::vector<QStyle*> kept;
+    for (rt::TextBox* b : f.boxes) {
+        kept.push_back(b->edit()->style());
+        b->edit()->setStyle(QApplication::style());
+    }
+    QImage image = picture(f);
+    for (size_t i = 0; i < f.boxes.size(); ++i)
+        f.boxes[i]->edit()->setStyle(kept[i]);
+    return image;
+}
+
+class TextBoxesTest : public ::testing::Test {
+protected:
+    void SetUp() override { rt::testing::reset(); }
+    void TearDown() override { rt::Forms::destroyAllForTest(); }
+};
+
+TEST_F(TextBoxesTest, AKeptFrameLooksExactlyAsTheStyleDrawsIt)
+{
+    auto& f = rt::Forms::get<BoxForm>();
+    f.under.setBackColor(0x0000FF);
+    EXPECT_EQ(picture(f), pictureDrawnByTheStyle(f));
+    // Painted again, from what was kept, and after changes that change the frame's look.
+    EXPECT_EQ(picture(f), pictureDrawnByTheStyle(f));
+    f.white.setBackColor(0x00FFFF);
+    f.green.setEnabled(false);
+    f.sameAsWhite.setWidth(2000);
+    f.setBackColor(0x808080);
+    f.frame.setBackColor(0xFFFFFF);
+    EXPECT_EQ(picture(f), pictureDrawnByTheStyle(f));
+}
+
+}  // namespace
