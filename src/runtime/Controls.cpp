@@ -209,10 +209,15 @@ void Control::SetFocus()
 
 void Control::copyFrom(const Control& o)
 {
+    // What the new control has already (a new one is enabled, without a tip, with the default
+    // pointer) is not set again: each setting costs its widget an event.
     tag_ = o.tag_;
-    setEnabled(o.enabled_);
-    setToolTipText(o.ToolTipText());
-    setMousePointer(o.pointer_);
+    if (o.enabled_ != enabled_)
+        setEnabled(o.enabled_);
+    if (const QString tip = o.ToolTipText(); tip != ToolTipText())
+        setToolTipText(tip);
+    if (o.pointer_ != pointer_)
+        setMousePointer(o.pointer_);
     tabIndex_ = o.tabIndex_;
     Move(o.left_, o.top_, o.width_, o.height_);
 }
@@ -274,6 +279,9 @@ namespace {
 class LabelWidget : public ControlWidget<Label> {
 public:
     using ControlWidget::ControlWidget;
+    // The colour of the caption while the label is disabled, once the label has taken the colours
+    // of another (a control array's new element); until then the one its parent gives.
+    std::optional<QColor> disabledText;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -284,7 +292,8 @@ protected:
         if (owner_->BackStyle() == 1)
             p.fillRect(rect(), toQColor(owner_->BackColor()));
         p.setFont(font());
-        p.setPen(isEnabled() ? toQColor(owner_->ForeColor()) : palette().color(QPalette::Disabled, QPalette::WindowText));
+        p.setPen(isEnabled() ? toQColor(owner_->ForeColor())
+                             : disabledText.value_or(palette().color(QPalette::Disabled, QPalette::WindowText)));
         p.drawText(rect(), owner_->textFlags(), owner_->wrappedCaption(width()));
         if (owner_->BorderStyle() == 1) {
             p.setPen(Qt::black);
@@ -400,6 +409,16 @@ void Label::setForeColor(Color c)
 {
     fore_ = c;
     if (widget_) widget_->update();
+}
+
+// A label paints from its own colours; of the colours a palette would hold, only the disabled
+// caption's is used, so that one is all a label keeps.
+void Label::applyPalette()
+{
+    if (auto* w = static_cast<LabelWidget*>(widget_.data())) {
+        w->disabledText = toQColor(fore_);
+        w->update();
+    }
 }
 
 void Label::setWidth(double v)

@@ -122,7 +122,7 @@ public:
 
 protected:
     virtual void fontChanged() {}
-    void applyPalette();
+    virtual void applyPalette();
     FontSpec font_;
     Color back_ = vbButtonFace;
     Color fore_ = vbButtonText;
@@ -155,6 +155,7 @@ public:
 
 private:
     void fontChanged() override;
+    void applyPalette() override;
     void fit();                        // auto-size: fit the box to the caption
     QString caption_;
     bool autoSize_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPalette>
 
 #include "runtime/Form.h"
 
@@ -33,6 +35,23 @@ void expectFreshSize(const rt::Label& l, const char* step)
     if (!l.WordWrap())
         EXPECT_DOUBLE_EQ(l.Width(), box.width()) << step;
     EXPECT_DOUBLE_EQ(l.Height(), box.height()) << step;
+}
+
+class ArrayForm : public rt::Form {
+public:
+    ArrayForm() : rt::Form(rt::FormKind::MdiChild) {}
+    rt::ControlArray<rt::Label> rows{*this};
+};
+
+// Whether any pixel of the label's picture has this colour.
+bool paints(rt::Label& l, const QColor& colour)
+{
+    const QImage image = l.widget()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+    return false;
 }
 
 class LabelsTest : public ::testing::Test {
@@ -90,6 +109,34 @@ TEST_F(LabelsTest, EveryChangeAfterMeasuringGivesTheSizeOfMeasuringAfresh)
     f.b.setCaption(longText);
     expectFreshSize(f.b, "the same caption in another font");
     EXPECT_GT(f.b.Width(), l.Width());
+}
+
+TEST_F(LabelsTest, ADisabledCaptionTakesTheColourItsLabelWasGiven)
+{
+    auto& f = rt::Forms::get<ArrayForm>();
+    rt::Label& first = f.rows[0];
+    first.setBackColor(rt::vbWhite);
+    first.setForeColor(0x0000FF);                                 // red
+    first.setFont({"MS Sans Serif", 13.5, true});
+    first.setCaption("MMMMMMMM");
+    first.Move(0, 0, 2400, 450);
+    rt::Label& copy = f.rows.Load(1);
+    copy.setVisible(true);
+    copy.setTop(600);
+    const QColor red(255, 0, 0);
+    const QColor parentsDisabled = first.widget()->palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(parentsDisabled.rgb(), red.rgb());
+    first.setEnabled(false);
+    copy.setEnabled(false);
+    // The label made at design time shows a disabled caption in the colour its window gives; a
+    // new element of the array took element 0's colours, its disabled caption too.
+    EXPECT_TRUE(paints(first, parentsDisabled));
+    EXPECT_FALSE(paints(first, red));
+    EXPECT_TRUE(paints(copy, red));
+    // Enabled, each shows its fore colour.
+    copy.setForeColor(0x00FF00);
+    copy.setEnabled(true);
+    EXPECT_TRUE(paints(copy, QColor(0, 255, 0)));
 }
 
 }  // namespace
