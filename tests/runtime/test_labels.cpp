@@ -4,7 +4,9 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 
 #include "runtime/Form.h"
 
@@ -137,6 +139,64 @@ TEST_F(LabelsTest, ADisabledCaptionTakesTheColourItsLabelWasGiven)
     copy.setForeColor(0x00FF00);
     copy.setEnabled(true);
     EXPECT_TRUE(paints(copy, QColor(0, 255, 0)));
+}
+
+// What a label shows is what drawing its caption with its text flags shows (a word wider than a
+// wrapped line broken where it reaches the edge), however the label lays its captions out and
+// keeps them: every caption, alignment, wrapping, font and box size below, and painted twice.
+TEST_F(LabelsTest, ALabelPaintsItsCaptionAsDrawingItsTextWould)
+{
+    auto& f = rt::Forms::get<LabelForm>();
+    rt::Label& l = f.a;
+    l.setBackColor(rt::vbWhite);
+    l.setForeColor(0x800000);
+    const QString captions[] = {
+        "1002",
+        "(1000)",
+        "Nitrato de magnesio fundido purificado (variante 5)",
+        "  espacios delante y detrás   ",
+        "PRECAUCIÓN: el contacto con el material puede causar quemaduras graves en la piel y los ojos.",
+        "Supercalifragilisticoespialidoso-sin-espacios",
+        "primera línea\nsegunda línea\r\ntercera",
+        "Ñandú, pingüino, acción, ÁÉÍÓÚ ü ç",
+        "a",
+        " ",
+        "Riesgo & seguridad",
+    };
+    const rt::FontSpec fonts[] = {{"MS Sans Serif", 8.25}, {"MS Sans Serif", 13.5, true}, {"Times New Roman", 12},
+                                  {"MS Sans Serif", 8.25, false, false, true}};
+    const QSize boxes[] = {{40, 13}, {120, 13}, {120, 60}, {400, 30}, {7, 200}};
+    int compared = 0;
+    for (const QString& caption : captions)
+        for (const rt::FontSpec& font : fonts)
+            for (int alignment : {0, 1, 2})
+                for (bool wrap : {false, true})
+                    for (const QSize& box : boxes) {
+                        l.setAutoSize(false);
+                        l.setWordWrap(wrap);
+                        l.setFont(font);
+                        l.setAlignment(alignment);
+                        l.setCaption(caption);
+                        l.Move(0, 0, rt::toTwips(box.width()), rt::toTwips(box.height()));
+                        ASSERT_EQ(l.widget()->size(), box);
+                        QPixmap expected(box);
+                        expected.fill(Qt::white);
+                        {
+                            QPainter p(&expected);
+                            p.setFont(l.widget()->font());
+                            p.setPen(QColor(0, 0, 128));
+                            p.drawText(QRect(QPoint(0, 0), box), l.textFlags(), l.wrappedCaption(box.width()));
+                        }
+                        const QImage want = expected.toImage().convertToFormat(QImage::Format_RGB32);
+                        for (int again = 0; again < 2; ++again) {
+                            ASSERT_EQ(l.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), want)
+                                << caption.toStdString() << " font " << font.name.toStdString() << " " << font.size
+                                << " alignment " << alignment << " wrap " << wrap << " box " << box.width() << "x"
+                                << box.height();
+                            ++compared;
+                        }
+                    }
+    EXPECT_EQ(compared, 11 * 4 * 3 * 2 * 5 * 2);
 }
 
 }  // namespace
