@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleFactory>
-#include <QStyleOptionFrame>
+#include <QStyleOption>
 #include <QTextLayout>
 #include <QToolTip>
 #include <cmath>
@@ -666,9 +666,15 @@ void Label::copyFrom(const Control& other)
 // ---------------------------------------------------------------------------------------------
 // CommandButton
 
+namespace {
+QStyle* panelStyle();
+}  // namespace
+
 CommandButton::CommandButton(Container& parent)
 {
     auto* b = new QPushButton(parent.clientWidget());
+    if (QStyle* style = panelStyle())
+        b->setStyle(style);
     b->setAutoDefault(false);
     attach(b);
     b->setFont(makeFont(font_));
@@ -861,31 +867,37 @@ private:
 }  // namespace
 
 namespace {
-// The style of the text boxes: the program's style, except that the panel and rounded frame of a
-// box is drawn once for each look and size and then copied. The style strokes that antialiased
-// frame afresh at every paint, and a window shows many boxes of one size and colour.
-class TextBoxStyle : public QProxyStyle {
+// The style of the text boxes and command buttons: the program's style, except that the panel of
+// a box or button (a rounded, antialiased frame; a button's shaded face) is drawn once for each
+// look and size and then copied. The style draws them afresh at every paint (a button's face is
+// kept by the style only for one widget's palette), and a window shows many alike.
+class PanelStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
-        if (element != PE_PanelLineEdit || !drawKeptPanel(option, painter, widget))
+        if ((element != PE_PanelLineEdit && element != PE_PanelButtonCommand) ||
+            !drawKeptPanel(element, option, painter, widget))
             QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
     // The panel is copied only where copying gives the very pixels drawing would: on an image of
     // the same format, without scaling, over one plain colour that nothing else covers.
-    bool drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+    bool drawKeptPanel(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const
     {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         const QPaintEngine* engine = painter->paintEngine();
         const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-        if (!frame || !widget || !device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1 ||
-            painter->transform().type() != QTransform::TxNone || option->rect.topLeft() != QPoint(0, 0) ||
-            option->rect.isEmpty() || widget->autoFillBackground())
+        if ((element == PE_PanelLineEdit ? !frame : !button) || !widget || !device ||
+            device->devType() != QInternal::Image || device->devicePixelRatio() != 1 ||
+            painter->transform().type() != QTransform::TxNone || painter->opacity() != 1 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+            option->rect.topLeft() != QPoint(0, 0) || option->rect.isEmpty() || widget->autoFillBackground())
             return false;
         const std::optional<QColor> under = plainColourUnder(widget);
         if (!under || under->alpha() != 255)
@@ -893,12 +905,17 @@ private:
         QByteArray key;
         const auto add = [&key](qint64 v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
         const QImage::Format format = static_cast<const QImage*>(device)->format();
-        for (qint64 v : {qint64(format), qint64(option->rect.width()), qint64(option->rect.height()),
-                         qint64(option->state), qint64(option->direction), qint64(frame->lineWidth),
-                         qint64(frame->midLineWidth), qint64(frame->features), qint64(frame->frameShape),
-                         qint64(under->rgba64()), qint64(painter->pen().color().rgba64()),
-                         qint64(painter->brush().style()), qint64(painter->renderHints())})
+        for (qint64 v : {qint64(element), qint64(format), qint64(option->rect.width()), qint64(option->rect.height()),
+                         qint64(option->state), qint64(option->direction), qint64(under->rgba64()),
+                         qint64(painter->pen().color().rgba64()), qint64(painter->brush().style()),
+                         qint64(painter->renderHints())})
             add(v);
+        if (frame)
+            for (qint64 v : {qint64(frame->lineWidth), qint64(frame->midLineWidth), qint64(frame->features),
+                             qint64(frame->frameShape)})
+                add(v);
+        if (button)
+            add(qint64(button->features));
         for (int group = 0; group < QPalette::NColorGroups; ++group)
             for (int role = 0; role < QPalette::NColorRoles; ++role) {
                 const QBrush& b = option->palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
@@ -918,7 +935,7 @@ private:
             p.setFont(painter->font());
             p.setRenderHints(painter->renderHints());
             p.setLayoutDirection(painter->layoutDirection());
-            QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, &p, widget);
+            QProxyStyle::drawPrimitive(element, option, &p, widget);
             p.end();
             if (kept_.size() >= 256)
                 kept_.clear();
@@ -949,12 +966,12 @@ private:
     mutable QHash<QByteArray, QImage> kept_;
 };
 
-// One for every text box of the run, made from the program's own style.
-QStyle* textBoxStyle()
+// One for every text box and command button of the run, made from the program's own style.
+QStyle* panelStyle()
 {
     static QStyle* style = [] () -> QStyle* {
         QStyle* base = QStyleFactory::create(QApplication::style()->name());
-        return base ? new TextBoxStyle(base) : nullptr;
+        return base ? new PanelStyle(base) : nullptr;
     }();
     return style;
 }
@@ -965,7 +982,7 @@ TextBox::TextBox(Container& parent)
     back_ = vbWindowBackground;
     fore_ = vbWindowText;
     auto* e = new QLineEdit(parent.clientWidget());
-    if (QStyle* style = textBoxStyle())
+    if (QStyle* style = panelStyle())
         e->setStyle(style);
     attach(e);
     e->setFont(makeFont(font_));

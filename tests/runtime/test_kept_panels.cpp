@@ -1,9 +1,11 @@
-// Text boxes keep the picture of their frame and copy it; what a window shows must stay exactly
-// what the program's style draws, whatever the box's colours, state, size and surroundings.
+// Text boxes and command buttons keep the picture of their panel and copy it; what a window shows
+// must stay exactly what the program's style draws, whatever their colours, state, size and
+// surroundings.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QAbstractButton>
 #include <QLineEdit>
 
 #include "runtime/Form.h"
@@ -30,6 +32,16 @@ public:
         wide.setWidth(4200);
         under.Move(100, 150 + 6 * 400 + 60, 600, 200);
         inFrame.Move(300, 600, 3000, 315);
+        buttons = {&plain, &sameAsPlain, &isDefault, &greyed, &coloured, &small, &inFrameButton};
+        for (int i = 0; i < int(buttons.size()); ++i) {
+            buttons[i]->Move(4500, 3000 + i * 420, 1200, 375);
+            buttons[i]->setCaption("&Botón " + QString::number(i));
+        }
+        isDefault.setDefault(true);
+        greyed.setEnabled(false);
+        coloured.setBackColor(0x00FFFF);
+        small.Move(6000, 3000, 450, 300);
+        inFrameButton.Move(300, 1200, 1200, 375);
     }
     rt::Frame frame{*this};
     rt::TextBox white{*this};
@@ -41,7 +53,15 @@ public:
     rt::Label under{*this};           // below the next box: shows through its frame's corners
     rt::TextBox onLabel{*this};
     rt::TextBox inFrame{frame};
+    rt::CommandButton plain{*this};
+    rt::CommandButton sameAsPlain{*this};
+    rt::CommandButton isDefault{*this};
+    rt::CommandButton greyed{*this};
+    rt::CommandButton coloured{*this};
+    rt::CommandButton small{*this};
+    rt::CommandButton inFrameButton{frame};
     std::vector<rt::TextBox*> boxes;
+    std::vector<rt::CommandButton*> buttons;
 };
 
 QImage picture(rt::Form& f)
@@ -52,27 +72,32 @@ QImage picture(rt::Form& f)
     return image;
 }
 
-// The same window with every box drawn by the program's style itself.
+// The same window with every box and button drawn by the program's style itself.
 QImage pictureDrawnByTheStyle(BoxForm& f)
 {
+    std::vector<QWidget*> widgets;
+    for (rt::TextBox* b : f.boxes)
+        widgets.push_back(b->edit());
+    for (rt::CommandButton* b : f.buttons)
+        widgets.push_back(b->button());
     std::vector<QStyle*> kept;
-    for (rt::TextBox* b : f.boxes) {
-        kept.push_back(b->edit()->style());
-        b->edit()->setStyle(QApplication::style());
+    for (QWidget* w : widgets) {
+        kept.push_back(w->style());
+        w->setStyle(QApplication::style());
     }
     QImage image = picture(f);
-    for (size_t i = 0; i < f.boxes.size(); ++i)
-        f.boxes[i]->edit()->setStyle(kept[i]);
+    for (size_t i = 0; i < widgets.size(); ++i)
+        widgets[i]->setStyle(kept[i]);
     return image;
 }
 
-class TextBoxesTest : public ::testing::Test {
+class KeptPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override { rt::testing::reset(); }
     void TearDown() override { rt::Forms::destroyAllForTest(); }
 };
 
-TEST_F(TextBoxesTest, AKeptFrameLooksExactlyAsTheStyleDrawsIt)
+TEST_F(KeptPanelsTest, AKeptPanelLooksExactlyAsTheStyleDrawsIt)
 {
     auto& f = rt::Forms::get<BoxForm>();
     f.under.setBackColor(0x0000FF);
@@ -84,6 +109,9 @@ TEST_F(TextBoxesTest, AKeptFrameLooksExactlyAsTheStyleDrawsIt)
     f.sameAsWhite.setWidth(2000);
     f.setBackColor(0x808080);
     f.frame.setBackColor(0xFFFFFF);
+    f.plain.setBackColor(0xFF00FF);
+    f.greyed.setEnabled(true);
+    f.small.setWidth(600);
     EXPECT_EQ(picture(f), pictureDrawnByTheStyle(f));
 }
 
