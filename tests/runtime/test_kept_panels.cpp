@@ -91,6 +91,23 @@ QImage pictureDrawnByTheStyle(BoxForm& f)
     return image;
 }
 
+// Where two pictures differ: the first differing pixel and how many differ ("" when alike).
+std::string difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
+                first = QPoint(x, y);
+    if (!count)
+        return "";
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(first.x()) + "," +
+           std::to_string(first.y());
+}
+
 class KeptPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override { rt::testing::reset(); }
@@ -101,9 +118,9 @@ TEST_F(KeptPanelsTest, AKeptPanelLooksExactlyAsTheStyleDrawsIt)
 {
     auto& f = rt::Forms::get<BoxForm>();
     f.under.setBackColor(0x0000FF);
-    EXPECT_EQ(picture(f), pictureDrawnByTheStyle(f));
+    EXPECT_EQ(difference(picture(f), pictureDrawnByTheStyle(f)), "");
     // Painted again, from what was kept, and after changes that change the frame's look.
-    EXPECT_EQ(picture(f), pictureDrawnByTheStyle(f));
+    EXPECT_EQ(difference(picture(f), pictureDrawnByTheStyle(f)), "");
     f.white.setBackColor(0x00FFFF);
     f.green.setEnabled(false);
     f.sameAsWhite.setWidth(2000);
@@ -112,7 +129,7 @@ TEST_F(KeptPanelsTest, AKeptPanelLooksExactlyAsTheStyleDrawsIt)
     f.plain.setBackColor(0xFF00FF);
     f.greyed.setEnabled(true);
     f.small.setWidth(600);
-    EXPECT_EQ(picture(f), pictureDrawnByTheStyle(f));
+    EXPECT_EQ(difference(picture(f), pictureDrawnByTheStyle(f)), "");
 }
 
 }  // namespace
