@@ -30,8 +30,8 @@ public:
 };
 
 // A widget that paints one plain colour under its children, except where it draws something more
-// (a border, a caption, a picture). A text box on such a plain area can keep the picture of its
-// frame and copy it, instead of having the style draw the rounded frame at every paint.
+// (a border, a caption, a picture). A text box or command button on such a plain area can keep
+// the picture of its panel and copy it, instead of having the style draw it at every paint.
 class PlainBackground {
 public:
     virtual ~PlainBackground() = default;
