@@ -1,6 +1,7 @@
 #include "runtime/Controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -10,9 +11,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTextLayout>
 #include <QToolTip>
 #include <cmath>
 
@@ -204,10 +210,15 @@ void Control::SetFocus()
 
 void Control::copyFrom(const Control& o)
 {
+    // What the new control has already (a new one is enabled, without a tip, with the default
+    // pointer) is not set again: each setting costs its widget an event.
     tag_ = o.tag_;
-    setEnabled(o.enabled_);
-    setToolTipText(o.ToolTipText());
-    setMousePointer(o.pointer_);
+    if (o.enabled_ != enabled_)
+        setEnabled(o.enabled_);
+    if (const QString tip = o.ToolTipText(); tip != ToolTipText())
+        setToolTipText(tip);
+    if (o.pointer_ != pointer_)
+        setMousePointer(o.pointer_);
     tabIndex_ = o.tabIndex_;
     Move(o.left_, o.top_, o.width_, o.height_);
 }
@@ -266,9 +277,137 @@ void StyledControl::copyFrom(const Control& other)
 // Label: paints its caption with the same flags that measure it.
 
 namespace {
+// A caption laid out exactly as QPainter::drawText lays it out for a label's text flags (see
+// drawLaidCaption), kept for the run: windows paint the same captions in the same boxes at every
+// opening and every repaint, and laying text out is most of what painting a label costs.
+struct LaidCaption {
+    QTextLayout layout;
+    QRectF bounds;        // where the text lies, relative to the label's box
+    qreal width = 0;      // the widest line
+    bool complete = true; // every line laid out: none was left below the box
+};
+
+struct LaidCaptionKey {
+    QString text;
+    QFont font;
+    int dpi;
+    int flags;
+    QSize box;
+    bool operator==(const LaidCaptionKey&) const = default;
+};
+
+size_t qHash(const LaidCaptionKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.dpi, k.flags, k.box.width(), k.box.height());
+}
+
+// Whether a caption can be laid out here as drawText would: left to right, top aligned, without
+// access keys, tabs or decorated fonts (their lines are drawn by private parts of the painter).
+bool canLayCaption(const QPainter& p, int flags, const QString& caption)
+{
+    const QFont& f = p.font();
+    if (p.layoutDirection() != Qt::LeftToRight || p.transform().type() != QTransform::TxNone ||
+        (flags & (Qt::AlignBottom | Qt::AlignVCenter | Qt::AlignJustify | Qt::TextSingleLine | Qt::TextExpandTabs |
+                  Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced)) ||
+        f.underline() || f.strikeOut() || f.overline() || caption.isEmpty())
+        return false;
+    for (QChar c : caption) {
+        if (c == u'&' || c == u'\t' || c == QChar(0x9c) || c.isSurrogate())
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
+        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI:
+        case QChar::DirFSI: case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<const LaidCaption> layCaption(const QPainter& p, int flags, const QRect& box, const QString& caption)
+{
+    static QHash<LaidCaptionKey, std::shared_ptr<const LaidCaption>> kept;
+    LaidCaptionKey key{caption, p.font(), p.device() ? p.device()->logicalDpiY() : 0, flags, box.size()};
+    if (const auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+
+    auto laid = std::make_shared<LaidCaption>();
+    QString text = caption;
+    for (QChar& c : text) {
+        if (c == u'\r')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    laid->layout.setText(text);
+    laid->layout.setFont(p.font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    laid->layout.setTextOption(option);
+    laid->layout.setCacheEnabled(true);
+    const QFontMetricsF fm(p.font());
+    const qreal lineWidth = (flags & Qt::TextWordWrap) ? std::max<qreal>(0, box.width()) : 0x01000000;
+    const qreal leading = fm.leading();
+    qreal height = -leading;
+    laid->layout.beginLayout();
+    for (;;) {
+        QTextLine line = laid->layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        height = std::ceil(height);   // lines stand on whole pixels
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        laid->width = std::max(laid->width, line.naturalTextWidth());
+        if (height >= box.height()) {
+            laid->complete = line.textStart() + line.textLength() >= text.size();
+            break;
+        }
+    }
+    laid->layout.endLayout();
+    qreal x = 0;
+    if (flags & Qt::AlignRight)
+        x = box.width() - laid->width;
+    else if (flags & Qt::AlignHCenter)
+        x = qRound((box.width() - laid->width) / 2);
+    laid->bounds = QRectF(x, 0, laid->width, height);
+    if (kept.size() >= 4000)
+        kept.clear();
+    return *kept.insert(std::move(key), std::move(laid));
+}
+
+void drawLaidCaption(QPainter& p, const LaidCaption& laid, int flags, const QRect& box)
+{
+    const QRectF r(box);
+    const bool clip = !QRectF(QPointF(0, 0), r.size()).contains(laid.bounds);
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i < laid.layout.lineCount(); ++i) {
+        const QTextLine line = laid.layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        qreal x = 0;
+        if (flags & Qt::AlignRight)
+            x = r.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            x = (r.width() - advance) / 2;
+        line.draw(&p, QPointF(r.x() + x, r.y()));
+    }
+    if (clip)
+        p.restore();
+}
+
 class LabelWidget : public ControlWidget<Label> {
 public:
     using ControlWidget::ControlWidget;
+    // The colour of the caption while the label is disabled, once the label has taken the colours
+    // of another (a control array's new element); until then the one its parent gives.
+    std::optional<QColor> disabledText;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -279,8 +418,23 @@ protected:
         if (owner_->BackStyle() == 1)
             p.fillRect(rect(), toQColor(owner_->BackColor()));
         p.setFont(font());
-        p.setPen(isEnabled() ? toQColor(owner_->ForeColor()) : palette().color(QPalette::Disabled, QPalette::WindowText));
-        p.drawText(rect(), owner_->textFlags(), owner_->wrappedCaption(width()));
+        p.setPen(isEnabled() ? toQColor(owner_->ForeColor())
+                             : disabledText.value_or(palette().color(QPalette::Disabled, QPalette::WindowText)));
+        const int flags = owner_->textFlags();
+        const QString& caption = owner_->Caption();
+        std::shared_ptr<const LaidCaption> laid;
+        if (canLayCaption(p, flags, caption)) {
+            laid = layCaption(p, flags, rect(), caption);
+            // A word wider than a wrapped line is drawn broken (see wrappedCaption): not as laid.
+            const bool wideWord = (flags & Qt::TextWordWrap) && width() > 0 &&
+                                  (laid->complete ? laid->width > width() : owner_->wrappedCaption(width()) != caption);
+            if (wideWord)
+                laid.reset();
+        }
+        if (laid)
+            drawLaidCaption(p, *laid, flags, rect());
+        else
+            p.drawText(rect(), flags, owner_->wrappedCaption(width()));
         if (owner_->BorderStyle() == 1) {
             p.setPen(Qt::black);
             p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -397,6 +551,16 @@ void Label::setForeColor(Color c)
     if (widget_) widget_->update();
 }
 
+// A label paints from its own colours; of the colours a palette would hold, only the disabled
+// caption's is used, so that one is all a label keeps.
+void Label::applyPalette()
+{
+    if (auto* w = static_cast<LabelWidget*>(widget_.data())) {
+        w->disabledText = toQColor(fore_);
+        w->update();
+    }
+}
+
 void Label::setWidth(double v)
 {
     Control::setWidth(v);
@@ -502,9 +666,15 @@ void Label::copyFrom(const Control& other)
 // ---------------------------------------------------------------------------------------------
 // CommandButton
 
+namespace {
+QStyle* panelStyle();
+}  // namespace
+
 CommandButton::CommandButton(Container& parent)
 {
     auto* b = new QPushButton(parent.clientWidget());
+    if (QStyle* style = panelStyle())
+        b->setStyle(style);
     b->setAutoDefault(false);
     attach(b);
     b->setFont(makeFont(font_));
@@ -696,11 +866,124 @@ private:
 };
 }  // namespace
 
+namespace {
+// The style of the text boxes and command buttons: the program's style, except that the panel of
+// a box or button (a rounded, antialiased frame; a button's shaded face) is drawn once for each
+// look and size and then copied. The style draws them afresh at every paint (a button's face is
+// kept by the style only for one widget's palette), and a window shows many alike.
+class PanelStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if ((element != PE_PanelLineEdit && element != PE_PanelButtonCommand) ||
+            !drawKeptPanel(element, option, painter, widget))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // The panel is copied only where copying gives the very pixels drawing would: on an image of
+    // the same format, without scaling, over one plain colour that nothing else covers.
+    bool drawKeptPanel(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const QPaintEngine* engine = painter->paintEngine();
+        const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+        if ((element == PE_PanelLineEdit ? !frame : !button) || !widget || !device ||
+            device->devType() != QInternal::Image || device->devicePixelRatio() != 1 ||
+            painter->transform().type() != QTransform::TxNone || painter->opacity() != 1 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+            option->rect.topLeft() != QPoint(0, 0) || option->rect.isEmpty() || widget->autoFillBackground())
+            return false;
+        const std::optional<QColor> under = plainColourUnder(widget);
+        if (!under || under->alpha() != 255)
+            return false;
+        QByteArray key;
+        const auto add = [&key](qint64 v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        const QImage::Format format = static_cast<const QImage*>(device)->format();
+        for (qint64 v : {qint64(element), qint64(format), qint64(option->rect.width()), qint64(option->rect.height()),
+                         qint64(option->state), qint64(option->direction), qint64(under->rgba64()),
+                         qint64(painter->pen().color().rgba64()), qint64(painter->brush().style()),
+                         qint64(painter->renderHints())})
+            add(v);
+        if (frame)
+            for (qint64 v : {qint64(frame->lineWidth), qint64(frame->midLineWidth), qint64(frame->features),
+                             qint64(frame->frameShape)})
+                add(v);
+        if (button)
+            add(qint64(button->features));
+        for (int group = 0; group < QPalette::NColorGroups; ++group)
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const QBrush& b = option->palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+                if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush)
+                    return false;
+                add(qint64(b.style()));
+                add(qint64(b.color().rgba64()));
+            }
+        auto it = kept_.constFind(key);
+        if (it == kept_.cend()) {
+            QImage image(option->rect.size(), format);
+            image.fill(*under);
+            QPainter p(&image);
+            p.setPen(painter->pen());
+            p.setBrush(painter->brush());
+            p.setBackground(painter->background());
+            p.setFont(painter->font());
+            p.setRenderHints(painter->renderHints());
+            p.setLayoutDirection(painter->layoutDirection());
+            QProxyStyle::drawPrimitive(element, option, &p, widget);
+            p.end();
+            if (kept_.size() >= 256)
+                kept_.clear();
+            it = kept_.insert(key, image);
+        }
+        painter->drawImage(QPoint(0, 0), *it);
+        return true;
+    }
+
+    // The colour under the whole box: its parent's plain colour, when no widget below the box
+    // shows through the corners of its frame.
+    static std::optional<QColor> plainColourUnder(const QWidget* box)
+    {
+        const QWidget* parent = box->parentWidget();
+        const auto* plain = dynamic_cast<const PlainBackground*>(parent);
+        if (!plain)
+            return std::nullopt;
+        for (const QObject* o : parent->children()) {
+            if (o == box)
+                break;
+            const auto* sibling = qobject_cast<const QWidget*>(o);
+            if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(box->geometry()))
+                return std::nullopt;
+        }
+        return plain->plainColourUnder(box->geometry());
+    }
+
+    mutable QHash<QByteArray, QImage> kept_;
+};
+
+// One for every text box and command button of the run, made from the program's own style.
+QStyle* panelStyle()
+{
+    static QStyle* style = [] () -> QStyle* {
+        QStyle* base = QStyleFactory::create(QApplication::style()->name());
+        return base ? new PanelStyle(base) : nullptr;
+    }();
+    return style;
+}
+}  // namespace
+
 TextBox::TextBox(Container& parent)
 {
     back_ = vbWindowBackground;
     fore_ = vbWindowText;
     auto* e = new QLineEdit(parent.clientWidget());
+    if (QStyle* style = panelStyle())
+        e->setStyle(style);
     attach(e);
     e->setFont(makeFont(font_));
     e->installEventFilter(new KeyBridge(this, bridge_));
@@ -765,10 +1048,29 @@ void TextBox::copyFrom(const Control& other)
 // Frame and PictureBox
 
 namespace {
-class FrameWidget : public ControlWidget<Frame> {
+class FrameWidget : public ControlWidget<Frame>, public PlainBackground {
 public:
     FrameWidget(Frame* owner, QWidget* parent) : ControlWidget(owner, parent) { setAutoFillBackground(false); }
     QString picture;
+
+    std::optional<QColor> plainColourUnder(const QRect& area) const override
+    {
+        if (!owner_ || !picture.isEmpty())
+            return std::nullopt;
+        if (owner_->BorderStyle() != 0) {
+            // Inside the etched lines (see paintEvent), clear of the caption.
+            QFontMetrics fm(font());
+            const int half = owner_->Caption().isEmpty() ? 0 : fm.height() / 2;
+            if (!rect().adjusted(2, half + 2, -3, -3).contains(area))
+                return std::nullopt;
+            if (!owner_->Caption().isEmpty()) {
+                const int tw = fm.horizontalAdvance(QString(owner_->Caption()).remove('&')) + 4;
+                if (QRect(6, 0, tw, fm.height()).intersects(area))
+                    return std::nullopt;
+            }
+        }
+        return toQColor(owner_->BackColor());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

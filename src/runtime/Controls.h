@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/Runtime.h"
@@ -26,6 +27,16 @@ class Container {
 public:
     virtual ~Container() = default;
     virtual QWidget* clientWidget() const = 0;
+};
+
+// A widget that paints one plain colour under its children, except where it draws something more
+// (a border, a caption, a picture). A text box or command button on such a plain area can keep
+// the picture of its panel and copy it, instead of having the style draw it at every paint.
+class PlainBackground {
+public:
+    virtual ~PlainBackground() = default;
+    // The colour painted under `area` (in this widget's coordinates), when nothing else is.
+    virtual std::optional<QColor> plainColourUnder(const QRect& area) const = 0;
 };
 
 class Control {
@@ -111,7 +122,7 @@ public:
 
 protected:
     virtual void fontChanged() {}
-    void applyPalette();
+    virtual void applyPalette();
     FontSpec font_;
     Color back_ = vbButtonFace;
     Color fore_ = vbButtonText;
@@ -144,6 +155,7 @@ public:
 
 private:
     void fontChanged() override;
+    void applyPalette() override;
     void fit();                        // auto-size: fit the box to the caption
     QString caption_;
     bool autoSize_ = false;

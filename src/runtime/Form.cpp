@@ -16,9 +16,10 @@ namespace rt {
 
 namespace {
 // The client area paints the window's back colour.
-class ClientWidget : public QWidget {
+class ClientWidget : public QWidget, public PlainBackground {
 public:
     explicit ClientWidget(Form* f) : form_(f) {}
+    std::optional<QColor> plainColourUnder(const QRect&) const override { return toQColor(form_->BackColor()); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -528,7 +529,8 @@ void Form::Show(int modal, Form* owner)
         }
         // The window opens where its normal placement says, in the state it is to have; the
         // window manager keeps that placement for when the user restores the window.
-        if (state == 2) outer_->showMaximized();
+        if (state == 2 && sub()) showChildMaximized();
+        else if (state == 2) outer_->showMaximized();
         else if (state == 1) outer_->showMinimized();
         else outer_->show();
     }
@@ -546,6 +548,28 @@ void Form::Show(int modal, Form* owner)
     QEventLoop loop;
     QObject::connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void Form::showChildMaximized()
+{
+    // Qt shows a hidden child window in its normal state first, then hides it and shows it again
+    // maximized (and the window becoming active may maximize it once more in between): every
+    // control would be shown, laid out by the window's Resize handler and shown again, at sizes
+    // the user never sees. The inner area waits hidden until the frame stands maximized, then
+    // shows once, at its final size.
+    QPointer<Form> self(this);
+    client_->hide();
+    outer_->showMaximized();
+    if (!self || !outer_)
+        return;
+    QRect inner = outer_->contentsRect();
+    if (QLayout* l = outer_->layout())
+        inner = inner.marginsRemoved(l->contentsMargins());
+    client_->setGeometry(inner);
+    client_->show();
+    if (self && outer_)
+        if (QLayout* l = outer_->layout())
+            l->activate();   // the frame's layout takes the inner area back at once
 }
 
 void Form::Hide()

@@ -112,6 +112,7 @@ protected:
     void syncStoredGeometry();
 
 private:
+    void showChildMaximized();
     QRect currentPixels() const;
     bool showsStoredPlacement() const;
     FormKind kind_;

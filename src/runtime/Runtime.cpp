@@ -179,7 +179,13 @@ QString substituteFontFamily(const QString& name)
     return table.value(name.trimmed().toLower(), name);
 }
 
-QFont makeFont(const FontSpec& spec)
+size_t qHash(const FontSpec& s, size_t seed)
+{
+    return qHashMulti(seed, s.name, s.size, s.bold, s.italic, s.underline);
+}
+
+namespace {
+QFont buildFont(const FontSpec& spec)
 {
     QFont f(substituteFontFamily(spec.name));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 96.0 / 72.0))));
@@ -192,14 +198,34 @@ QFont makeFont(const FontSpec& spec)
     f.setStyleStrategy(QFont::PreferMatch);
     return f;
 }
+}  // namespace
+
+// The windows use a handful of fonts, for hundreds of controls: each is built once.
+QFont makeFont(const FontSpec& spec)
+{
+    static QHash<FontSpec, QFont> built;
+    if (const auto it = built.constFind(spec); it != built.cend())
+        return *it;
+    if (built.size() >= 256)
+        built.clear();
+    return *built.insert(spec, buildFont(spec));
+}
 
 double textWidthTwips(const FontSpec& spec, const QString& text)
 {
+    // A text in a font always has the same width, and the windows measure the same texts at
+    // every opening: every width measured is kept for the run (within a bound).
+    static QHash<std::pair<FontSpec, QString>, double> measured;
+    auto key = std::make_pair(spec, text);
+    if (const auto it = measured.constFind(key); it != measured.cend())
+        return *it;
     QFontMetricsF fm(makeFont(spec));
     double widest = 0;
     for (const QString& line : text.split('\n'))
         widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
-    return std::ceil(widest) * TwipsPerPixel;
+    if (measured.size() >= 20000)
+        measured.clear();
+    return *measured.insert(std::move(key), std::ceil(widest) * TwipsPerPixel);
 }
 
 double textHeightTwips(const FontSpec& spec, const QString& text)

@@ -71,6 +71,7 @@ struct FontSpec {
     bool underline = false;
     bool operator==(const FontSpec&) const = default;
 };
+size_t qHash(const FontSpec& s, size_t seed = 0);
 QString substituteFontFamily(const QString& name);
 QFont makeFont(const FontSpec& spec);
 // Width and height in twips of a text in a font (one line; height of one line for empty text).

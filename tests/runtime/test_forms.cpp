@@ -438,6 +438,33 @@ TEST_F(MdiTest, TheWindowInFrontTakesOverWhenTheMaximizedOneCloses)
     EXPECT_FALSE(frame(first)->isMaximized());
 }
 
+// A child window that opens maximized and notes the inner size each run of its Resize handler sees.
+struct NotesItsSizes : Sized {
+    NotesItsSizes() : Sized(7500, 3000, 2) {}
+    std::vector<QSize> seen;
+    void Form_Resize() override { seen.emplace_back(rt::toPixels(ScaleWidth()), rt::toPixels(ScaleHeight())); }
+};
+
+TEST_F(MdiTest, AChildOpenedMaximizedIsLaidOutOnceAtItsMaximizedSize)
+{
+    // Alone, and while another child is maximized (which then goes back behind it).
+    for (const bool anotherMaximized : {false, true}) {
+        SCOPED_TRACE(anotherMaximized ? "another maximized" : "alone");
+        if (anotherMaximized)
+            frame(rt::Forms::get<Wide>())->showMaximized();
+        auto& f = rt::Forms::get<NotesItsSizes>();
+        settle();
+        ASSERT_TRUE(frame(f)->isMaximized());
+        EXPECT_EQ(f.clientWidget()->size(), frame(f)->contentsRect().size());
+        // Its controls are laid out for the size the user sees, and only once: never first at
+        // the normal size nor twice at the same size.
+        EXPECT_EQ(f.seen, std::vector<QSize>{f.clientWidget()->size()});
+        rt::Forms::Unload(f);
+        rt::Forms::Unload<Wide>();
+        settle();
+    }
+}
+
 // A tool window of its own that closes itself when another window of the program becomes active.
 class ToolBox : public rt::Form {
 public:

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 
 #include "runtime/Form.h"
 
@@ -33,6 +37,23 @@ void expectFreshSize(const rt::Label& l, const char* step)
     if (!l.WordWrap())
         EXPECT_DOUBLE_EQ(l.Width(), box.width()) << step;
     EXPECT_DOUBLE_EQ(l.Height(), box.height()) << step;
+}
+
+class ArrayForm : public rt::Form {
+public:
+    ArrayForm() : rt::Form(rt::FormKind::MdiChild) {}
+    rt::ControlArray<rt::Label> rows{*this};
+};
+
+// Whether any pixel of the label's picture has this colour.
+bool paints(rt::Label& l, const QColor& colour)
+{
+    const QImage image = l.widget()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+    return false;
 }
 
 class LabelsTest : public ::testing::Test {
@@ -90,6 +111,92 @@ TEST_F(LabelsTest, EveryChangeAfterMeasuringGivesTheSizeOfMeasuringAfresh)
     f.b.setCaption(longText);
     expectFreshSize(f.b, "the same caption in another font");
     EXPECT_GT(f.b.Width(), l.Width());
+}
+
+TEST_F(LabelsTest, ADisabledCaptionTakesTheColourItsLabelWasGiven)
+{
+    auto& f = rt::Forms::get<ArrayForm>();
+    rt::Label& first = f.rows[0];
+    first.setBackColor(rt::vbWhite);
+    first.setForeColor(0x0000FF);                                 // red
+    first.setFont({"MS Sans Serif", 13.5, true});
+    first.setCaption("MMMMMMMM");
+    first.Move(0, 0, 2400, 450);
+    rt::Label& copy = f.rows.Load(1);
+    copy.setVisible(true);
+    copy.setTop(600);
+    const QColor red(255, 0, 0);
+    const QColor parentsDisabled = first.widget()->palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(parentsDisabled.rgb(), red.rgb());
+    first.setEnabled(false);
+    copy.setEnabled(false);
+    // The label made at design time shows a disabled caption in the colour its window gives; a
+    // new element of the array took element 0's colours, its disabled caption too.
+    EXPECT_TRUE(paints(first, parentsDisabled));
+    EXPECT_FALSE(paints(first, red));
+    EXPECT_TRUE(paints(copy, red));
+    // Enabled, each shows its fore colour.
+    copy.setForeColor(0x00FF00);
+    copy.setEnabled(true);
+    EXPECT_TRUE(paints(copy, QColor(0, 255, 0)));
+}
+
+// What a label shows is what drawing its caption with its text flags shows (a word wider than a
+// wrapped line broken where it reaches the edge), however the label lays its captions out and
+// keeps them: every caption, alignment, wrapping, font and box size below, and painted twice.
+TEST_F(LabelsTest, ALabelPaintsItsCaptionAsDrawingItsTextWould)
+{
+    auto& f = rt::Forms::get<LabelForm>();
+    rt::Label& l = f.a;
+    l.setBackColor(rt::vbWhite);
+    l.setForeColor(0x800000);
+    const QString captions[] = {
+        "1002",
+        "(1000)",
+        "Nitrato de magnesio fundido purificado (variante 5)",
+        "  espacios delante y detrás   ",
+        "PRECAUCIÓN: el contacto con el material puede causar quemaduras graves en la piel y los ojos.",
+        "Supercalifragilisticoespialidoso-sin-espacios",
+        "primera línea\nsegunda línea\r\ntercera",
+        "Ñandú, pingüino, acción, ÁÉÍÓÚ ü ç",
+        "a",
+        " ",
+        "Riesgo & seguridad",
+    };
+    const rt::FontSpec fonts[] = {{"MS Sans Serif", 8.25}, {"MS Sans Serif", 13.5, true}, {"Times New Roman", 12},
+                                  {"MS Sans Serif", 8.25, false, false, true}};
+    const QSize boxes[] = {{40, 13}, {120, 13}, {120, 60}, {400, 30}, {7, 200}};
+    int compared = 0;
+    for (const QString& caption : captions)
+        for (const rt::FontSpec& font : fonts)
+            for (int alignment : {0, 1, 2})
+                for (bool wrap : {false, true})
+                    for (const QSize& box : boxes) {
+                        l.setAutoSize(false);
+                        l.setWordWrap(wrap);
+                        l.setFont(font);
+                        l.setAlignment(alignment);
+                        l.setCaption(caption);
+                        l.Move(0, 0, rt::toTwips(box.width()), rt::toTwips(box.height()));
+                        ASSERT_EQ(l.widget()->size(), box);
+                        QPixmap expected(box);
+                        expected.fill(Qt::white);
+                        {
+                            QPainter p(&expected);
+                            p.setFont(l.widget()->font());
+                            p.setPen(QColor(0, 0, 128));
+                            p.drawText(QRect(QPoint(0, 0), box), l.textFlags(), l.wrappedCaption(box.width()));
+                        }
+                        const QImage want = expected.toImage().convertToFormat(QImage::Format_RGB32);
+                        for (int again = 0; again < 2; ++again) {
+                            ASSERT_EQ(l.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), want)
+                                << caption.toStdString() << " font " << font.name.toStdString() << " " << font.size
+                                << " alignment " << alignment << " wrap " << wrap << " box " << box.width() << "x"
+                                << box.height();
+                            ++compared;
+                        }
+                    }
+    EXPECT_EQ(compared, 11 * 4 * 3 * 2 * 5 * 2);
 }
 
 }  // namespace
