@@ -109,6 +109,10 @@ private:
     bool outer_;
 };
 
+// The child window the runtime is showing maximized right now. Qt shows it in its normal state
+// first, and it becomes active then; it stands maximized when the showing is done.
+QPointer<QMdiSubWindow> g_openingMaximized;
+
 // Whether a shown child window other than `window` is maximized.
 bool anotherMaximized(QMdiArea* area, const QMdiSubWindow* window)
 {
@@ -136,7 +140,8 @@ void shareMaximized(QMdiArea* area, QMdiSubWindow* active)
     for (QMdiSubWindow* s : area->subWindowList())
         if (s != active && s->isVisible() && s->isMaximized())
             s->showNormal();
-    if (!active->isMaximized())
+    // A window being opened maximized is not maximized here a second time.
+    if (!active->isMaximized() && active != g_openingMaximized)
         active->showMaximized();
     active->raise();
 }
@@ -553,13 +558,18 @@ void Form::Show(int modal, Form* owner)
 void Form::showChildMaximized()
 {
     // Qt shows a hidden child window in its normal state first, then hides it and shows it again
-    // maximized (and the window becoming active may maximize it once more in between): every
+    // maximized (the window becoming active in between is not maximized once more): every
     // control would be shown, laid out by the window's Resize handler and shown again, at sizes
     // the user never sees. The inner area waits hidden until the frame stands maximized, then
     // shows once, at its final size.
     QPointer<Form> self(this);
     client_->hide();
-    outer_->showMaximized();
+    {
+        const QPointer<QMdiSubWindow> outer = g_openingMaximized;
+        g_openingMaximized = sub();
+        outer_->showMaximized();
+        g_openingMaximized = outer;
+    }
     if (!self || !outer_)
         return;
     QRect inner = outer_->contentsRect();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <algorithm>
 
@@ -463,6 +464,64 @@ TEST_F(MdiTest, AChildOpenedMaximizedIsLaidOutOnceAtItsMaximizedSize)
         rt::Forms::Unload<Wide>();
         settle();
     }
+}
+
+// A child window of 400 x 300 pixels in its normal state that notes the inner size each run of its
+// Resize handler sees.
+struct NotesItsNormalSizes : Sized {
+    NotesItsNormalSizes() : Sized(6000, 4500, 0) {}
+    std::vector<QSize> seen;
+    void Form_Resize() override { seen.emplace_back(rt::toPixels(ScaleWidth()), rt::toPixels(ScaleHeight())); }
+};
+
+// A child window that opens maximized and counts how often its frame goes over to the maximized state.
+struct CountsItsMaximizings : NotesItsSizes {
+    struct Counter : QObject {
+        int maximizings = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() != QEvent::WindowStateChange)
+                return false;
+            const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+            // Qt's own notes on the state it has reached inside one change are no change of their own.
+            if (!change->isOverride() && (static_cast<QWidget*>(o)->windowState() & Qt::WindowMaximized) &&
+                !(change->oldState() & Qt::WindowMaximized))
+                ++maximizings;
+            return false;
+        }
+    } counter;
+    void Form_Load() override { window()->installEventFilter(&counter); }
+};
+
+TEST_F(MdiTest, TheMaximizedChildBehindANewOneGoesBackToItsNormalSizeInOneStep)
+{
+    main->mainWindow()->menuBar()->addMenu("&Archivo");          // the maximized child's buttons go there
+    settle();
+    auto& behind = rt::Forms::get<NotesItsNormalSizes>();
+    frame(behind)->showMaximized();                                // the user maximizes it
+    settle();
+    const QRect normal(0, 0, 400, 300);
+    behind.seen.clear();
+    auto& front = rt::Forms::get<CountsItsMaximizings>();          // opens maximized over it
+    settle();
+    ASSERT_TRUE(frame(front)->isMaximized());
+    // The new window is maximized once, not again when it becomes active on the way, and its
+    // controls are laid out once, at the maximized size.
+    EXPECT_EQ(front.counter.maximizings, 1);
+    EXPECT_EQ(front.seen, std::vector<QSize>{front.clientWidget()->size()});
+    ASSERT_FALSE(frame(behind)->isMaximized());
+    EXPECT_EQ(frame(behind)->geometry(), normal);
+    // Its controls are laid out once, for the normal size it now has behind the new window.
+    ASSERT_FALSE(behind.seen.empty());
+    EXPECT_EQ(behind.seen, std::vector<QSize>{behind.clientWidget()->size()});
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), frame(front));
+
+    // Closed again, the new window gives the maximized state back to the one behind.
+    rt::Forms::Unload(front);
+    settle();
+    EXPECT_TRUE(frame(behind)->isMaximized());
+    EXPECT_EQ(behind.clientWidget()->size(), frame(behind)->contentsRect().size());
+    EXPECT_EQ(behind.seen.back(), behind.clientWidget()->size());
 }
 
 // A tool window of its own that closes itself when another window of the program becomes active.
