@@ -330,54 +330,51 @@ std::shared_ptr<const LaidCaption> layCaption(const QPainter& p, int flags, cons
 {
     static QHash<LaidCaptionKey, std::shared_ptr<const LaidCaption>> kept;
     LaidCaptionKey key{caption, p.font(), p.device() ? p.device()->logicalDpiY() : 0, flags, box.size()};
-    if (const auto it = kept.constFind(key); it != kept.cend())
-        return *it;
-
-    auto laid = std::make_shared<LaidCaption>();
-    QString text = caption;
-    for (QChar& c : text) {
-        if (c == u'\r')
-            c = u' ';
-        else if (c == u'\n')
-            c = QChar::LineSeparator;
-    }
-    laid->layout.setText(text);
-    laid->layout.setFont(p.font());
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    laid->layout.setTextOption(option);
-    laid->layout.setCacheEnabled(true);
-    const QFontMetricsF fm(p.font());
-    const qreal lineWidth = (flags & Qt::TextWordWrap) ? std::max<qreal>(0, box.width()) : 0x01000000;
-    const qreal leading = fm.leading();
-    qreal height = -leading;
-    laid->layout.beginLayout();
-    for (;;) {
-        QTextLine line = laid->layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        height += leading;
-        height = std::ceil(height);   // lines stand on whole pixels
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();
-        laid->width = std::max(laid->width, line.naturalTextWidth());
-        if (height >= box.height()) {
-            laid->complete = line.textStart() + line.textLength() >= text.size();
-            break;
+    return keptForRun(kept, std::move(key), 4000, [&] {
+        auto laid = std::make_shared<LaidCaption>();
+        QString text = caption;
+        for (QChar& c : text) {
+            if (c == u'\r')
+                c = u' ';
+            else if (c == u'\n')
+                c = QChar::LineSeparator;
         }
-    }
-    laid->layout.endLayout();
-    qreal x = 0;
-    if (flags & Qt::AlignRight)
-        x = box.width() - laid->width;
-    else if (flags & Qt::AlignHCenter)
-        x = qRound((box.width() - laid->width) / 2);
-    laid->bounds = QRectF(x, 0, laid->width, height);
-    if (kept.size() >= 4000)
-        kept.clear();
-    return *kept.insert(std::move(key), std::move(laid));
+        laid->layout.setText(text);
+        laid->layout.setFont(p.font());
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        laid->layout.setTextOption(option);
+        laid->layout.setCacheEnabled(true);
+        const QFontMetricsF fm(p.font());
+        const qreal lineWidth = (flags & Qt::TextWordWrap) ? std::max<qreal>(0, box.width()) : 0x01000000;
+        const qreal leading = fm.leading();
+        qreal height = -leading;
+        laid->layout.beginLayout();
+        for (;;) {
+            QTextLine line = laid->layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            height += leading;
+            height = std::ceil(height);   // lines stand on whole pixels
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();
+            laid->width = std::max(laid->width, line.naturalTextWidth());
+            if (height >= box.height()) {
+                laid->complete = line.textStart() + line.textLength() >= text.size();
+                break;
+            }
+        }
+        laid->layout.endLayout();
+        qreal x = 0;
+        if (flags & Qt::AlignRight)
+            x = box.width() - laid->width;
+        else if (flags & Qt::AlignHCenter)
+            x = qRound((box.width() - laid->width) / 2);
+        laid->bounds = QRectF(x, 0, laid->width, height);
+        return std::shared_ptr<const LaidCaption>(std::move(laid));
+    });
 }
 
 void drawLaidCaption(QPainter& p, const LaidCaption& laid, int flags, const QRect& box)
@@ -587,8 +584,7 @@ struct TextBoxKey {
 
 size_t qHash(const TextBoxKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.font.name, k.font.size, k.font.bold, k.font.italic, k.font.underline, k.flags,
-                      k.width);
+    return qHashMulti(seed, k.text, k.font, k.flags, k.width);
 }
 
 // The box (in pixels) a caption takes: as wide as its text, or wrapped within `width`; at least one
@@ -602,23 +598,20 @@ struct Measured {
 const Measured& measure(const FontSpec& font, int flags, int width, const QString& text)
 {
     static QHash<TextBoxKey, Measured> measured;
-    TextBoxKey key{text, font, flags, width};
-    if (const auto it = measured.constFind(key); it != measured.cend())
-        return *it;
-    const QFontMetrics fm(makeFont(font));
-    const QRect area(0, 0, width, 1 << 20);
-    Measured m;
-    QRect r = fm.boundingRect(area, flags, text);
-    // Wrapped at its blanks, the text comes out wider than the line only when a word is; measuring
-    // each word on its own costs far more than this one layout, so it is done only then.
-    if ((flags & Qt::TextWordWrap) && r.width() > width) {
-        m.wideWord = true;
-        r = fm.boundingRect(area, flags, breakWideWords(fm, text, width));
-    }
-    m.box = QSize(r.width(), std::max(r.height(), fm.height()));
-    if (measured.size() >= 20000)
-        measured.clear();
-    return *measured.insert(std::move(key), m);
+    return keptForRun(measured, TextBoxKey{text, font, flags, width}, 20000, [&] {
+        const QFontMetrics fm(makeFont(font));
+        const QRect area(0, 0, width, 1 << 20);
+        Measured m;
+        QRect r = fm.boundingRect(area, flags, text);
+        // Wrapped at its blanks, the text comes out wider than the line only when a word is;
+        // measuring each word on its own costs far more than this one layout, so it is done only then.
+        if ((flags & Qt::TextWordWrap) && r.width() > width) {
+            m.wideWord = true;
+            r = fm.boundingRect(area, flags, breakWideWords(fm, text, width));
+        }
+        m.box = QSize(r.width(), std::max(r.height(), fm.height()));
+        return m;
+    });
 }
 
 QSize textBox(const FontSpec& font, int flags, int width, const QString& text)
@@ -924,11 +917,10 @@ private:
                 add(qint64(b.style()));
                 add(qint64(b.color().rgba64()));
             }
-        auto it = kept_.constFind(key);
-        if (it == kept_.cend()) {
-            QImage image(option->rect.size(), format);
-            image.fill(*under);
-            QPainter p(&image);
+        const QImage& image = keptForRun(kept_, std::move(key), 256, [&] {
+            QImage drawn(option->rect.size(), format);
+            drawn.fill(*under);
+            QPainter p(&drawn);
             p.setPen(painter->pen());
             p.setBrush(painter->brush());
             p.setBackground(painter->background());
@@ -937,11 +929,9 @@ private:
             p.setLayoutDirection(painter->layoutDirection());
             QProxyStyle::drawPrimitive(element, option, &p, widget);
             p.end();
-            if (kept_.size() >= 256)
-                kept_.clear();
-            it = kept_.insert(key, image);
-        }
-        painter->drawImage(QPoint(0, 0), *it);
+            return drawn;
+        });
+        painter->drawImage(QPoint(0, 0), image);
         return true;
     }
 

@@ -204,11 +204,7 @@ QFont buildFont(const FontSpec& spec)
 QFont makeFont(const FontSpec& spec)
 {
     static QHash<FontSpec, QFont> built;
-    if (const auto it = built.constFind(spec); it != built.cend())
-        return *it;
-    if (built.size() >= 256)
-        built.clear();
-    return *built.insert(spec, buildFont(spec));
+    return keptForRun(built, spec, 256, [&] { return buildFont(spec); });
 }
 
 double textWidthTwips(const FontSpec& spec, const QString& text)
@@ -216,16 +212,13 @@ double textWidthTwips(const FontSpec& spec, const QString& text)
     // A text in a font always has the same width, and the windows measure the same texts at
     // every opening: every width measured is kept for the run (within a bound).
     static QHash<std::pair<FontSpec, QString>, double> measured;
-    auto key = std::make_pair(spec, text);
-    if (const auto it = measured.constFind(key); it != measured.cend())
-        return *it;
-    QFontMetricsF fm(makeFont(spec));
-    double widest = 0;
-    for (const QString& line : text.split('\n'))
-        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
-    if (measured.size() >= 20000)
-        measured.clear();
-    return *measured.insert(std::move(key), std::ceil(widest) * TwipsPerPixel);
+    return keptForRun(measured, std::make_pair(spec, text), 20000, [&] {
+        QFontMetricsF fm(makeFont(spec));
+        double widest = 0;
+        for (const QString& line : text.split('\n'))
+            widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
+        return std::ceil(widest) * TwipsPerPixel;
+    });
 }
 
 double textHeightTwips(const FontSpec& spec, const QString& text)

@@ -5,6 +5,7 @@
 // and see every message and beep through rt::testing.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -72,6 +73,21 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 size_t qHash(const FontSpec& s, size_t seed = 0);
+
+// What the windows work out again and again for the same input (a font, a text measured, a
+// picture drawn) is kept for the run: `make()` runs once for each key, and beyond `bound` keys
+// everything kept is let go, so memory stays bounded whatever the program shows. The reference
+// stays good until the next call with the same table.
+template <class Key, class Value, class Make>
+const Value& keptForRun(QHash<Key, Value>& kept, Key key, qsizetype bound, Make make)
+{
+    if (const auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+    Value value = make();
+    if (kept.size() >= bound)
+        kept.clear();
+    return *kept.insert(std::move(key), std::move(value));
+}
 QString substituteFontFamily(const QString& name);
 QFont makeFont(const FontSpec& spec);
 // Width and height in twips of a text in a font (one line; height of one line for empty text).
