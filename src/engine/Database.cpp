@@ -227,6 +227,16 @@ std::shared_ptr<const ResultSnapshot> readSnapshot(sqlite3* db, const Query& que
     return r;
 }
 
+// The same text and the same values of the same kinds (a value is bound by its kind).
+static bool sameQuery(const Query& a, const Query& b) {
+    if (a.sql != b.sql || a.params.size() != b.params.size()) return false;
+    for (qsizetype i = 0; i < a.params.size(); ++i)
+        if (a.params[i].metaType() != b.params[i].metaType() || a.params[i] != b.params[i]) return false;
+    return true;
+}
+
+class ReadAheadRun;
+
 class ResultCache {
 public:
     explicit ResultCache(std::shared_ptr<sqlite3> db) : db_(std::move(db)) {
@@ -238,16 +248,9 @@ public:
     ResultCache(const ResultCache&) = delete;
     ResultCache& operator=(const ResultCache&) = delete;
 
-    std::shared_ptr<const ResultSnapshot> find(const Query& q) {
-        forgetIfChanged();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (!sameQuery(it->query, q)) continue;
-            // the most recently used stay last, the first to go when the memory runs short
-            std::rotate(it, it + 1, entries_.end());
-            return entries_.back().snapshot;
-        }
-        return nullptr;
-    }
+    // The kept rows of the query, or those a read-ahead is reading at this moment (waited for),
+    // or nothing.
+    std::shared_ptr<const ResultSnapshot> find(const Query& q);
     void store(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot) {
         forgetIfChanged();
         keptValues_ += qsizetype(snapshot->cells.size());
@@ -284,15 +287,19 @@ public:
     }
     // Keeps rows read ahead unless a change since the ticket could make them stale, or the
     // query's rows are kept already (a window ran it in the meantime).
-    void adopt(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot, const Ticket& since) {
+    bool adopt(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot, const Ticket& since) {
         forgetIfChanged();
-        if (epoch_ != since.epoch) return;
+        if (epoch_ != since.epoch) return false;
         for (const auto& [serial, written] : writeLog_)
-            if (serial > since.writes && snapshot->tables.intersects(written)) return;
+            if (serial > since.writes && snapshot->tables.intersects(written)) return false;
         if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return sameQuery(e.query, q); }))
-            return;
+            return false;
         store(q, std::move(snapshot));
+        return true;
     }
+    // The read-aheads whose rows may still come, asked by find.
+    void runStarts(ReadAheadRun* run) { runs_.push_back(run); }
+    void runEnds(ReadAheadRun* run) { std::erase(runs_, run); }
     Database::ReadCounts counts;  // result sets read by running their query, and from kept rows
 
 private:
@@ -304,13 +311,6 @@ private:
     void recount() {
         keptValues_ = 0;
         for (const Entry& e : entries_) keptValues_ += qsizetype(e.snapshot->cells.size());
-    }
-    // The same text and the same values of the same kinds (a value is bound by its kind).
-    static bool sameQuery(const Query& a, const Query& b) {
-        if (a.sql != b.sql || a.params.size() != b.params.size()) return false;
-        for (qsizetype i = 0; i < a.params.size(); ++i)
-            if (a.params[i].metaType() != b.params[i].metaType() || a.params[i] != b.params[i]) return false;
-        return true;
     }
     struct Entry {
         Query query;
@@ -354,20 +354,26 @@ private:
     quint64 epoch_ = 0;
     quint64 writes_ = 0;
     int readersAhead_ = 0;  // read-aheads whose rows may still come
+    std::vector<ReadAheadRun*> runs_;
     std::vector<std::pair<quint64, QSet<QString>>> writeLog_;  // tables each write wrote, while rows may come
 };
 
 // One reading ahead: a worker thread with its own read-only connection to the file reads the
 // queries one after the other and posts each result to the thread that asked for them, where
-// the kept results take it if nothing since could have made it stale.
+// the kept results take it if nothing since could have made it stale. A window that asks for
+// the query being read at that moment waits for its rows instead of reading them a second time;
+// one that asks for a query not started yet reads it itself, and the worker leaves it out.
 class ReadAheadRun {
 public:
     ReadAheadRun(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries)
-        : cache_(std::move(cache)), ticket_(cache_->readAheadStarts()), receiver_(std::make_unique<QObject>()) {
-        thread_ = std::thread([this, file, queries = std::move(queries)] { work(file, queries); });
+        : cache_(std::move(cache)), ticket_(cache_->readAheadStarts()), receiver_(std::make_unique<QObject>()),
+          queries_(std::move(queries)), ready_(size_t(queries_.size())), claimed_(size_t(queries_.size()), false) {
+        cache_->runStarts(this);
+        thread_ = std::thread([this, file] { work(file); });
     }
     ~ReadAheadRun() {
         stop();
+        cache_->runEnds(this);
         receiver_.reset();  // rows not handed over yet are dropped with it
         if (!finished_) cache_->readAheadEnds();
     }
@@ -375,6 +381,24 @@ public:
     ReadAheadRun& operator=(const ReadAheadRun&) = delete;
 
     bool finished() const { return finished_; }
+    const ResultCache::Ticket& ticket() const { return ticket_; }
+
+    // On the asking thread: the rows of `q` if it is among the queries and read already or
+    // being read now (then this waits for them); nothing if it is not among them, failed, was
+    // handed over already or has not been started (then the worker will leave it out).
+    std::shared_ptr<const ResultSnapshot> rowsFor(const Query& q) {
+        std::unique_lock lock(mutex_);
+        for (qsizetype i = 0; i < queries_.size(); ++i) {
+            if (!sameQuery(queries_[i], q)) continue;
+            if (i > current_) {
+                claimed_[size_t(i)] = true;
+                return nullptr;
+            }
+            advanced_.wait(lock, [&] { return current_ > i; });
+            return std::exchange(ready_[size_t(i)], nullptr);
+        }
+        return nullptr;
+    }
 
     // A write of the program's own needs the file to itself: the worker abandons the statement
     // it is running (its lock goes with it) and runs it again once the write is done.
@@ -401,7 +425,7 @@ private:
     }
 
     // On the worker thread.
-    void work(const QString& file, const QVector<Query>& queries) {
+    void work(const QString& file) {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -410,29 +434,50 @@ private:
             registerExtensions(raw);
             sqlite3_busy_handler(raw, &ReadAheadRun::busy, this);
             sqlite3_progress_handler(raw, 1000, &ReadAheadRun::progress, this);
-            for (const Query& q : queries) {
+            for (qsizetype i = 0; i < queries_.size() && !stopped_; ++i) {
+                {
+                    std::lock_guard lock(mutex_);
+                    if (claimed_[size_t(i)]) continue;
+                    current_ = i;
+                }
                 std::shared_ptr<const ResultSnapshot> rows;
                 while (!rows && waitForNoWriter()) {
                     yielded_ = false;
                     try {
-                        rows = readSnapshot(raw, q);
+                        rows = readSnapshot(raw, queries_[i]);
                     } catch (const base::Error&) {
                         if (!yielded_) break;  // the window will run it and report what is wrong
                     }
                 }
-                if (stopped_) break;
-                if (rows)
-                    post([this, q, rows] {
-                        if (!stopped_) cache_->adopt(q, rows, ticket_);
-                    });
+                {
+                    std::lock_guard lock(mutex_);
+                    ready_[size_t(i)] = rows;
+                    current_ = i + 1;
+                }
+                advanced_.notify_all();
+                if (rows) post([this, i] { handOver(i); });
             }
         }
         db.reset();
+        {
+            std::lock_guard lock(mutex_);
+            current_ = queries_.size();
+        }
+        advanced_.notify_all();
         post([this] {
             if (thread_.joinable()) thread_.join();  // the worker has nothing left to do
             finished_ = true;
             cache_->readAheadEnds();
         });
+    }
+    // On the asking thread, through its event loop.
+    void handOver(qsizetype i) {
+        std::shared_ptr<const ResultSnapshot> rows;
+        {
+            std::lock_guard lock(mutex_);
+            rows = std::exchange(ready_[size_t(i)], nullptr);
+        }
+        if (rows && !stopped_) cache_->adopt(queries_[i], std::move(rows), ticket_);
     }
     bool waitForNoWriter() {
         std::unique_lock lock(mutex_);
@@ -464,13 +509,33 @@ private:
     const ResultCache::Ticket ticket_;
     std::unique_ptr<QObject> receiver_;  // lives on the asking thread; the hand-overs run there
     bool finished_ = false;              // asking thread only
+    const QVector<Query> queries_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;      // the worker, when no write is going on any more
+    std::condition_variable advanced_;  // the asking thread, when the worker moves on
+    // Under mutex_: the rows read and not taken yet, the queries the asking thread read itself,
+    // and the query being read (those before it are done).
+    std::vector<std::shared_ptr<const ResultSnapshot>> ready_;
+    std::vector<bool> claimed_;
+    qsizetype current_ = 0;
     std::atomic<bool> stopped_ = false;
     std::atomic<int> writers_ = 0;
     std::atomic<bool> yielded_ = false;  // worker thread only, set from inside SQLite
     std::thread thread_;
 };
+
+std::shared_ptr<const ResultSnapshot> ResultCache::find(const Query& q) {
+    forgetIfChanged();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (!sameQuery(it->query, q)) continue;
+        // the most recently used stay last, the first to go when the memory runs short
+        std::rotate(it, it + 1, entries_.end());
+        return entries_.back().snapshot;
+    }
+    for (ReadAheadRun* run : runs_)
+        if (auto rows = run->rowsFor(q); rows && adopt(q, rows, run->ticket())) return rows;
+    return nullptr;
+}
 
 // The read-aheads of one database; letting it go stops them.
 class ReadAhead {

@@ -104,9 +104,11 @@ public:
     // loop, one query at a time, and only when nothing that could change them happened since the
     // call: a write of the program's own to a table the query reads, a write by another
     // connection, a schema change (then the window runs its query as usual). The calling thread
-    // never waits for the reading; a write of the program's own makes it step aside until the
-    // write is done. Queries that fail are left to the windows. Letting the database go stops
-    // the reading first.
+    // waits only when it opens the query being read at that moment, for its rows, rather than
+    // reading them a second time; a query not started yet is read by the window and left out by
+    // the worker. A write of the program's own makes the worker step aside until the write is
+    // done. Queries that fail are left to the windows. Letting the database go stops the reading
+    // first.
     void readAhead(const QVector<Query>& queries) const;
     // True while rows asked for by readAhead are still being read or wait to be handed over.
     bool readingAhead() const;

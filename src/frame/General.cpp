@@ -109,7 +109,6 @@ void Main()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         welcome->preparePictures();
     }
-    readListsAhead();
 }
 
 void readListsAhead()

@@ -69,7 +69,8 @@ void Main();
 void Start(const std::function<void()>& startUp = Main);
 // Asks the database to read ahead the lists the windows open first (the three index views, the
 // distances table, the water-reactive list, the history), so that their first opening finds
-// the rows already read. Called once the welcome page is on the screen.
+// the rows already read. Called as soon as the database has passed its check, so that the
+// reading goes on beside the rest of the start.
 void readListsAhead();
 // Gives the shared state its start values.
 void Initialize_globals();

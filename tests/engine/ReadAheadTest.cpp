@@ -191,3 +191,36 @@ TEST_F(ReadAheadTest, ClosingOrReplacingTheDatabaseWhileItReadsIsSafe) {
     EXPECT_EQ(ran({kIndex}), 1);
     EXPECT_EQ(column(kIndex, "ID"), QStringList({"2000"}));
 }
+
+// A window opened while its list is being read ahead takes the worker's rows rather than reading
+// them a second time; a list the worker has not started yet is read by the window itself. What
+// the window shows is still what the tables hold, and an error is still the window's to report.
+TEST_F(ReadAheadTest, AListOpenedWhileItIsReadAheadWaitsForTheWorkersRows) {
+    const Query slow(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300000) "
+        "SELECT count(*) AS c FROM n, Yellow WHERE Yellow.ID > ''");
+    db.readAhead({slow, kIndex});
+    EXPECT_EQ(ran({slow}), 0);
+    EXPECT_EQ(db.OpenRecordset(slow).Field("c"), QVariant(qlonglong(900000)));
+    waitForReadAhead();
+
+    const Query endless(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000000) "
+        "SELECT count(*) FROM n, Yellow");
+    db = engine::Database::open(file("test.mdb"));
+    db.readAhead({endless, kIndex});
+    EXPECT_EQ(ran({kIndex}), 1);
+    EXPECT_EQ(column(kIndex, "ID"), QStringList({"1001", "1005", "1017"}));
+
+    // A history row written while the worker reads the history: the rows it gives are older
+    // than the write, so the window reads the history again.
+    db = engine::Database::open(file("test.mdb"));
+    db.readAhead({kHistory});
+    db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1017', 'cloro', 0, 1)"));
+    EXPECT_EQ(column(kHistory, "ID"), QStringList({"1005", "1017"}));
+
+    db = engine::Database::open(file("test.mdb"));
+    const Query missing("SELECT * FROM No_such_table");
+    db.readAhead({missing});
+    EXPECT_EQ(errorNumber([&] { db.OpenRecordset(missing); }), base::err::DbTableNotFound);
+}
