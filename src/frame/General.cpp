@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 
 #include "frame/frmMain.h"
 #include "frame/frmSplash.h"
@@ -101,6 +102,12 @@ void Main()
     g_MainForm = new frmMain;
     splash.repaintNow();
     g_MainForm->runLoad();
+    // The database has passed its check. With a core to spare, the lists the windows open first
+    // are read while the main window goes to the screen; with one, once the welcome page is
+    // painted, so that the start never waits for them.
+    const bool coreToSpare = QThread::idealThreadCount() > 1;
+    if (coreToSpare)
+        readListsAhead();
     rt::Forms::Unload<frmSplash>();
     g_MainForm->Show();
     if (frmWelcome* welcome = rt::Forms::find<frmWelcome>()) {
@@ -109,6 +116,8 @@ void Main()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         welcome->preparePictures();
     }
+    if (!coreToSpare)
+        readListsAhead();
 }
 
 void readListsAhead()

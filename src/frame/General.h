@@ -69,8 +69,7 @@ void Main();
 void Start(const std::function<void()>& startUp = Main);
 // Asks the database to read ahead the lists the windows open first (the three index views, the
 // distances table, the water-reactive list, the history), so that their first opening finds
-// the rows already read. Called as soon as the database has passed its check, so that the
-// reading goes on beside the rest of the start.
+// the rows already read. Called by the start once the database has passed its check.
 void readListsAhead();
 // Gives the shared state its start values.
 void Initialize_globals();

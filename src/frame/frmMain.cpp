@@ -79,8 +79,6 @@ void frmMain::MDIForm_Load()
         if (!Open_database_manual())
             rt::End();
     }
-    // The lists the windows open first are read on another thread while the start goes on.
-    readListsAhead();
     // 8. Small toolbar pictures at every start.
     mnuViewToolbar_Click();
     // 9. The welcome page stays loaded for the whole run.
