@@ -333,6 +333,11 @@ void search(benchmark::State& state, const std::string& name, int mode, const QS
     loaded<frmPages>().cmdFind.press();
     settle();
     frmFind& find = loaded<frmFind>();
+    // A user types into the search window once it is on the screen: on an X display the window
+    // manager maps it some milliseconds after it is shown, and that mapping and its first paint
+    // are not part of pressing Buscar.
+    if (!QTest::qWaitForWindowExposed(find.window()))
+        state.SkipWithError("the search window did not come on the screen");
     find.cmdClear.press();
     settle();
     if (mode < 3) {

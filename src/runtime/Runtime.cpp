@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QTranslator>
+#include <QWindow>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -255,6 +256,18 @@ void applyPointer(QWidget* w, int pointer)
     case vbCustom: w->setCursor(pointingHandCursor()); break;
     default: w->unsetCursor(); break;
     }
+}
+
+void preparePointers()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    QWindow holder;
+    holder.create();
+    for (const QCursor& c : {QCursor(Qt::WaitCursor), QCursor(Qt::BusyCursor), pointingHandCursor()})
+        holder.setCursor(c);
 }
 
 // ---- message boxes and dialogs ----

@@ -101,6 +101,11 @@ inline constexpr int vbArrowHourglass = 13;
 inline constexpr int vbCustom = 99;
 void applyPointer(QWidget* w, int pointer);
 QCursor pointingHandCursor();
+// Loads every pointer shape applyPointer sets into the window system, once per run, on a window
+// that is never shown. On an X display a theme's busy pointers are animations of dozens of
+// pictures read from files and sent to the display the first time a window uses them: done while
+// the program waits for the user, that cost leaves the first opening that shows a busy pointer.
+void preparePointers();
 
 // ---- message boxes ----
 // Styles: 0 OK; 16 OK with stop; 36 Yes/No question; 48 OK warning; 52 Yes/No warning.

@@ -524,6 +524,47 @@ TEST_F(MdiTest, TheMaximizedChildBehindANewOneGoesBackToItsNormalSizeInOneStep)
     EXPECT_EQ(behind.seen.back(), behind.clientWidget()->size());
 }
 
+// Counts the paint events a widget receives and the paint passes of the top-level window it lives in.
+struct PaintCounter : QObject {
+    int paints = 0;
+    int passes = 0;
+    QObject* topLevel = nullptr;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o != topLevel)
+            ++paints;
+        if (e->type() == QEvent::UpdateRequest && o == topLevel)
+            ++passes;
+        return false;
+    }
+};
+
+// A child window that opens maximized and counts how often its inner area is painted.
+struct CountsItsPaints : Sized {
+    CountsItsPaints() : Sized(7500, 3000, 2) {}
+    PaintCounter counter;
+    void Form_Load() override { clientWidget()->installEventFilter(&counter); }
+};
+
+TEST_F(MdiTest, OpeningAChildMaximizedOverAnotherPaintsTheMainWindowOnce)
+{
+    // On an X display every paint pass of the main window hands the painted area to the display
+    // server; a maximized child covers most of the screen.
+    main->mainWindow()->menuBar()->addMenu("&Archivo");
+    settle();
+    frame(rt::Forms::get<Wide>())->showMaximized();
+    settle();
+    PaintCounter passes;
+    passes.topLevel = main->window();
+    main->window()->installEventFilter(&passes);
+    auto& front = rt::Forms::get<CountsItsPaints>();
+    settle();
+    ASSERT_TRUE(frame(front)->isMaximized());
+    EXPECT_EQ(front.counter.paints, 1);
+    EXPECT_EQ(passes.passes, 1);
+    main->window()->removeEventFilter(&passes);
+}
+
 // A tool window of its own that closes itself when another window of the program becomes active.
 class ToolBox : public rt::Form {
 public:
