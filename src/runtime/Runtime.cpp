@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -78,6 +79,34 @@ struct FontConfigurationReader {
     ~FontConfigurationReader() { finish(); }
 };
 FontConfigurationReader g_fontConfiguration;
+
+// Qt's accessibility bridge connects to the session bus when the first window is shown, and the
+// start waits for it there; where no bus runs, the bus library first tries to launch one, which
+// takes a few milliseconds more. The program makes that same connection on a thread of its own as
+// soon as the application object exists, while it builds the splash; the bridge then finds it made
+// (or waits only for the rest). Nothing else changes: the same bus, the same accessibility.
+struct SessionBusConnector {
+    std::thread thread;
+    void start()
+    {
+        if (!thread.joinable())
+            thread = std::thread([] { QDBusConnection::sessionBus(); });
+    }
+    void finish()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~SessionBusConnector() { finish(); }
+};
+SessionBusConnector g_sessionBus;
+
+// The platforms on which Qt's accessibility bridge speaks over the session bus.
+bool bridgesAccessibilityOverSessionBus()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
 }  // namespace
 
 void prepareEnvironment()
@@ -91,6 +120,10 @@ void prepareEnvironment()
 void initialize(QApplication& app, bool testMode)
 {
     g_testMode = testMode;
+    if (!testMode && bridgesAccessibilityOverSessionBus()) {
+        g_sessionBus.start();
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { g_sessionBus.finish(); });
+    }
     g_fontConfiguration.finish();
     app.setApplicationName(App::Title());
     app.setOrganizationName("velmora-torva");
