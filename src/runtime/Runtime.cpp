@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -81,9 +82,8 @@ struct FontConfigurationReader {
 FontConfigurationReader g_fontConfiguration;
 
 // Qt's accessibility bridge connects to the session bus when the first window is shown, and the
-// start waits for it there; where no bus runs, the bus library first tries to launch one, which
-// takes a few milliseconds more. The program makes that same connection on a thread of its own as
-// soon as the application object exists, while it builds the splash; the bridge then finds it made
+// start waits for it there. The program makes that same connection as soon as the application
+// object exists, on a thread of its own while it builds the splash; the bridge then finds it made
 // (or waits only for the rest). Nothing else changes: the same bus, the same accessibility.
 struct SessionBusConnector {
     std::thread thread;
@@ -109,6 +109,37 @@ bool bridgesAccessibilityOverSessionBus()
 }
 }  // namespace
 
+SessionBusPlaces SessionBusPlaces::current()
+{
+    SessionBusPlaces places;
+    places.address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    places.display = qgetenv("DISPLAY");
+    places.runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // The bus library runs its own installation's dbus-launch first, then looks along the PATH
+    // (where an empty entry is the current folder).
+    places.programDirs << QStringLiteral("/usr/bin");
+    for (const QString& dir : qEnvironmentVariable("PATH").split(QLatin1Char(':')))
+        places.programDirs << (dir.isEmpty() ? QStringLiteral(".") : dir);
+    return places;
+}
+
+bool sessionBusCannotBeFound(const SessionBusPlaces& places)
+{
+    if (!places.address.isEmpty())
+        return false;
+    // Without an X display the bus library tries no launch, and fails at once by itself.
+    if (places.display.isEmpty())
+        return false;
+    if (!places.runtimeDir.isEmpty() && QFileInfo::exists(places.runtimeDir + QStringLiteral("/bus")))
+        return false;
+    for (const QString& dir : places.programDirs) {
+        const QFileInfo launcher(QDir(dir).filePath(QStringLiteral("dbus-launch")));
+        if (launcher.isFile() && launcher.isExecutable())
+            return false;
+    }
+    return true;
+}
+
 void prepareEnvironment()
 {
     // Text is measured at 96 dots per inch on every platform, so layouts come out the same.
@@ -120,11 +151,21 @@ void prepareEnvironment()
 void initialize(QApplication& app, bool testMode)
 {
     g_testMode = testMode;
-    if (!testMode && bridgesAccessibilityOverSessionBus()) {
-        g_sessionBus.start();
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { g_sessionBus.finish(); });
-    }
     g_fontConfiguration.finish();
+    if (!testMode && bridgesAccessibilityOverSessionBus()) {
+        if (sessionBusCannotBeFound(SessionBusPlaces::current())) {
+            // The bus library would fork the program to look for dbus-launch, find none and fail
+            // (the fork alone makes the start's next memory writes dearer). It is told there is no
+            // bus instead, for this one connection, which Qt keeps: the bridge finds it failed, as
+            // it would have. The program's environment is then as it was, for the programs it starts.
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+            QDBusConnection::sessionBus();
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        } else {
+            g_sessionBus.start();
+            QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { g_sessionBus.finish(); });
+        }
+    }
     app.setApplicationName(App::Title());
     app.setOrganizationName("velmora-torva");
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
