@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -60,46 +61,38 @@ TestState& ts()
 }  // namespace
 
 namespace {
-// Reading the system's font configuration (dozens of small XML files and the font caches) is the
-// largest part of the first text measured. The start reads it on a thread of its own while Qt
-// connects to the display, and waits for it before the first font is used.
-struct FontConfigurationReader {
+// A piece of the start's work done on a thread of its own while the start goes on; finish() waits
+// for it.
+struct StartThread {
     std::thread thread;
-    void start()
+    void start(std::function<void()> work)
     {
-#ifdef VELMORA_HAVE_FONTCONFIG
         if (!thread.joinable())
-            thread = std::thread([] { FcInit(); });
-#endif
+            thread = std::thread(std::move(work));
     }
     void finish()
     {
         if (thread.joinable())
             thread.join();
     }
-    ~FontConfigurationReader() { finish(); }
+    ~StartThread() { finish(); }
 };
-FontConfigurationReader g_fontConfiguration;
+
+// Reading the system's font configuration (dozens of small XML files and the font caches) is the
+// largest part of the first text measured. The start reads it on a thread of its own while Qt
+// connects to the display, and waits for it before the first font is used.
+StartThread g_fontConfiguration;
 
 // Qt's accessibility bridge connects to the session bus when the first window is shown, and the
 // start waits for it there. The program makes that same connection as soon as the application
 // object exists, on a thread of its own while it builds the splash; the bridge then finds it made
 // (or waits only for the rest). Nothing else changes: the same bus, the same accessibility.
-struct SessionBusConnector {
-    std::thread thread;
-    void start()
-    {
-        if (!thread.joinable())
-            thread = std::thread([] { QDBusConnection::sessionBus(); });
-    }
-    void finish()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-    ~SessionBusConnector() { finish(); }
-};
-SessionBusConnector g_sessionBus;
+StartThread g_sessionBus;
+
+// The first image file Qt reads (the main window's menu bar reads one, the picture of its
+// overflow button) makes it load every image format plugin of the system to ask each whether it
+// reads the file. The start has them loaded on a thread of its own while it builds the splash.
+StartThread g_imageFormats;
 
 // The platforms on which Qt's accessibility bridge speaks over the session bus.
 bool bridgesAccessibilityOverSessionBus()
@@ -145,7 +138,9 @@ void prepareEnvironment()
     // Text is measured at 96 dots per inch on every platform, so layouts come out the same.
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    g_fontConfiguration.start();
+#ifdef VELMORA_HAVE_FONTCONFIG
+    g_fontConfiguration.start([] { FcInit(); });
+#endif
 }
 
 void initialize(QApplication& app, bool testMode)
@@ -162,10 +157,15 @@ void initialize(QApplication& app, bool testMode)
             QDBusConnection::sessionBus();
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         } else {
-            g_sessionBus.start();
-            QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { g_sessionBus.finish(); });
+            g_sessionBus.start([] { QDBusConnection::sessionBus(); });
         }
     }
+    if (!testMode)
+        g_imageFormats.start([] { QImageReader::supportedImageFormats(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        g_sessionBus.finish();
+        g_imageFormats.finish();
+    });
     app.setApplicationName(App::Title());
     app.setOrganizationName("velmora-torva");
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
