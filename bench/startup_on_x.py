@@ -13,6 +13,12 @@ just before exec). At the end: their medians, minimum and maximum.
 
     python3 bench/startup_on_x.py --program build/velmora-torva --runs 11 --cpus 2,3
 
+--program given more than once compares builds: their runs alternate on the same display (one
+run of each in turn), so a change in the machine's load falls on all of them alike, and each gets
+its own medians.
+
+    python3 bench/startup_on_x.py --program before/velmora-torva --program build/velmora-torva --runs 21
+
 --cpus pins the program, the X server and the window manager to those cores (as on a 2-core
 machine). The program finds its database beside itself, as in normal use; --database puts a copy
 of the program beside the given database instead (a full-size one, made by the build's
@@ -213,9 +219,21 @@ def start_desktop(cpus, size):
     return display, [wm, xvfb]
 
 
+def program_beside(program, database):
+    """A copy of the program in a folder of its own beside a copy of the database."""
+    folder = tempfile.mkdtemp(prefix="velmora-program-")
+    shutil.copy2(program, folder)
+    shutil.copy2(database, os.path.join(folder, "duvoz2iz.mdb"))
+    content = os.path.join(os.path.dirname(program), "Content")
+    if os.path.isdir(content):
+        os.symlink(content, os.path.join(folder, "Content"))
+    return folder, os.path.join(folder, os.path.basename(program))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", default="build/velmora-torva")
+    parser.add_argument("--program", action="append",
+                        help="the program to start (default build/velmora-torva); more than once to compare")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--cpus", default="", help="cores to pin to, e.g. 2,3")
     parser.add_argument("--display", default="", help="use this X display instead of starting one")
@@ -223,44 +241,54 @@ def main():
     parser.add_argument("--timeout", type=float, default=10.0)
     parser.add_argument("--database", default="", help="start on this database (a copy of the program goes beside it)")
     args = parser.parse_args()
-    program = os.path.abspath(args.program)
-    if not os.access(program, os.X_OK):
-        raise SystemExit(f"no program at {program}")
-    folder = None
+    programs = [os.path.abspath(p) for p in (args.program or ["build/velmora-torva"])]
+    for program in programs:
+        if not os.access(program, os.X_OK):
+            raise SystemExit(f"no program at {program}")
+    folders = []
     if args.database:
-        folder = tempfile.mkdtemp(prefix="velmora-program-")
-        shutil.copy2(program, folder)
-        shutil.copy2(args.database, os.path.join(folder, "duvoz2iz.mdb"))
-        content = os.path.join(os.path.dirname(program), "Content")
-        if os.path.isdir(content):
-            os.symlink(content, os.path.join(folder, "Content"))
-        program = os.path.join(folder, os.path.basename(program))
+        copies = []
+        for program in programs:
+            folder, copy = program_beside(program, args.database)
+            folders.append(folder)
+            copies.append(copy)
+        names, programs = programs, copies
+    else:
+        names = programs
 
     started = []
     display = args.display
     if not display:
         display, started = start_desktop(args.cpus, args.size)
     screen = Screen(display)
+    results = [[] for _ in programs]
     try:
-        one_run(screen, display, program, args.cpus, args.timeout)  # files into the page cache
-        results = []
+        for program in programs:
+            one_run(screen, display, program, args.cpus, args.timeout)  # files into the page cache
         for i in range(args.runs):
-            mapped, painted = one_run(screen, display, program, args.cpus, args.timeout)
-            results.append((mapped, painted))
-            print(f"run {i + 1:2d}: window mapped {mapped:7.1f} ms, welcome page painted {painted:7.1f} ms")
-            time.sleep(0.2)
+            for k, program in enumerate(programs):
+                mapped, painted = one_run(screen, display, program, args.cpus, args.timeout)
+                results[k].append((mapped, painted))
+                which = f" {names[k]}" if len(programs) > 1 else ""
+                print(f"run {i + 1:2d}: window mapped {mapped:7.1f} ms, welcome page painted {painted:7.1f} ms{which}")
+                time.sleep(0.2)
     finally:
         screen.close()
         for p in started:
             p.terminate()
             p.wait()
-        if folder:
+        for folder in folders:
             shutil.rmtree(folder, ignore_errors=True)
-    painted = [p for _, p in results]
-    mapped = [m for m, _ in results]
-    print(f"\nexec to main window mapped:         median {statistics.median(mapped):7.1f} ms")
-    print(f"exec to welcome page painted:       median {statistics.median(painted):7.1f} ms"
-          f"  (min {min(painted):.1f}, max {max(painted):.1f}, {len(painted)} runs)")
+    for k, name in enumerate(names):
+        painted = [p for _, p in results[k]]
+        mapped = [m for m, _ in results[k]]
+        if len(programs) > 1:
+            print(f"\n{name}:")
+        else:
+            print()
+        print(f"exec to main window mapped:         median {statistics.median(mapped):7.1f} ms")
+        print(f"exec to welcome page painted:       median {statistics.median(painted):7.1f} ms"
+              f"  (min {min(painted):.1f}, max {max(painted):.1f}, {len(painted)} runs)")
 
 
 if __name__ == "__main__":

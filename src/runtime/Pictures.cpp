@@ -1,9 +1,11 @@
 #include "runtime/Pictures.h"
 
+#include <QDirIterator>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRegularExpression>
 #include <QResource>
 #include <QSvgRenderer>
 #include <memory>
@@ -65,20 +67,33 @@ QPixmap drawVector(QSvgRenderer& svg, const QSize& pixels, qreal ratio, QPainter
 }
 
 // The picture as the build drew it at `pixels`, if it did: the first windows (the splash, the
-// welcome page) show their pictures at sizes known beforehand, and copying pixels that were drawn
-// when the program was built spares drawing the vector files while the user waits. They are kept
-// uncompressed as premultiplied ARGB words, under ":/drawn/<picture>@<width>x<height>".
-QPixmap drawnAtBuild(const QString& resource, const QSize& pixels)
+// welcome page) show their pictures at sizes known beforehand, and the pixels drawn when the
+// program was built spare drawing the vector files while the user waits. They are kept
+// uncompressed as premultiplied ARGB words, under ":/drawn/<picture>@<width>x<height>", and the
+// image returned points at them where they lie in the program's read-only data: painting it copies
+// them only once, onto the window. (A copy first would cost a fresh page of memory for every four
+// kilobytes of picture.) Null where the build drew no such picture.
+QImage drawnAtBuild(const QString& resource, const QSize& pixels)
 {
+    static const QHash<QString, QImage> built = [] {
+        QHash<QString, QImage> found;
+        static const QRegularExpression form(QStringLiteral("^:/drawn/(.+@([0-9]+)x([0-9]+))$"));
+        QDirIterator it(QStringLiteral(":/drawn"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QRegularExpressionMatch m = form.match(path);
+            const QResource raw(path);
+            const int width = m.captured(2).toInt(), height = m.captured(3).toInt();
+            if (m.hasMatch() && raw.compressionAlgorithm() == QResource::NoCompression &&
+                raw.size() == qint64(width) * height * 4)
+                found.insert(m.captured(1), QImage(raw.data(), width, height, width * 4,
+                                                   QImage::Format_ARGB32_Premultiplied));
+        }
+        return found;
+    }();
     if (!resource.startsWith(QLatin1String(":/")))
         return {};
-    const QResource raw(QStringLiteral(":/drawn/%1@%2x%3").arg(resource.mid(2)).arg(pixels.width()).arg(pixels.height()));
-    const qint64 bytesPerLine = qint64(pixels.width()) * 4;
-    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression ||
-        raw.size() != bytesPerLine * pixels.height())
-        return {};
-    const QImage image(raw.data(), pixels.width(), pixels.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
-    return QPixmap::fromImage(image);
+    return built.value(QStringLiteral("%1@%2x%3").arg(resource.mid(2)).arg(pixels.width()).arg(pixels.height()));
 }
 
 // The picture drawn at `pixels`, from the cache when it was drawn at that size before, or from the
@@ -92,7 +107,7 @@ QPixmap drawnSvg(const QString& resource, const QSize& pixels, qreal ratio, QPai
     QPixmap drawn;
     if (!QPixmapCache::find(key, &drawn)) {
         if (ratio == 1.0)
-            drawn = drawnAtBuild(resource, pixels);
+            drawn = QPixmap::fromImage(drawnAtBuild(resource, pixels));
         if (drawn.isNull()) {
             QSvgRenderer* svg = svgOf(resource);
             if (!svg)
@@ -111,6 +126,13 @@ void draw(QPainter& p, const QString& resource, const QRectF& target)
     if (resource.isEmpty() || target.isEmpty())
         return;
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (ratio == 1.0) {
+        const QImage built = drawnAtBuild(resource, target.size().toSize());
+        if (!built.isNull()) {
+            p.drawImage(target.topLeft(), built);
+            return;
+        }
+    }
     const QPixmap drawn = drawnSvg(resource, (target.size() * ratio).toSize(), ratio, p.renderHints());
     if (!drawn.isNull())
         p.drawPixmap(target.topLeft(), drawn);
@@ -121,8 +143,10 @@ void draw(QPainter& p, const QString& resource, const QRectF& target)
 void prepare(const QString& resource, const QSize& pixels, qreal ratio)
 {
     // The pictures' widgets paint with a painter's default hints; no hint is added here either.
-    if (!resource.isEmpty())
-        drawnSvg(resource, pixels * ratio, ratio, {});
+    // A picture the build drew at that size needs nothing more.
+    if (resource.isEmpty() || (ratio == 1.0 && !drawnAtBuild(resource, pixels).isNull()))
+        return;
+    drawnSvg(resource, pixels * ratio, ratio, {});
 }
 
 QPixmap pixmap(const QString& resource, const QSize& pixels)

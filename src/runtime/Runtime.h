@@ -31,6 +31,19 @@ void prepareEnvironment();
 void initialize(QApplication& app, bool testMode);
 bool isTestMode();
 
+// Where the session bus library looks for the session bus: the address given, the per-user bus
+// socket, and (on an X display) the dbus-launch program that starts or finds one.
+struct SessionBusPlaces {
+    QByteArray address;       // DBUS_SESSION_BUS_ADDRESS
+    QByteArray display;       // DISPLAY
+    QString runtimeDir;       // XDG_RUNTIME_DIR, where the per-user bus socket "bus" lies
+    QStringList programDirs;  // where dbus-launch is looked for
+    static SessionBusPlaces current();
+};
+// True when the library can find no bus there, and would yet fork the program to look for
+// dbus-launch: no address, no bus socket, no dbus-launch, on an X display.
+bool sessionBusCannotBeFound(const SessionBusPlaces& places);
+
 // ---- the program ----
 namespace App {
 QString Path();                         // the program's folder, without a trailing separator
