@@ -634,6 +634,7 @@ void Label::fit()
     if (wordWrap_) {
         // The width stays; the height grows or shrinks to the wrapped text.
         const int wpx = std::max(1, toPixels(width_));
+        testing::wrappedFit(caption_, wpx);
         height_ = toTwips(textBox(font_, textFlags(), wpx, caption_.isEmpty() ? QStringLiteral(" ") : caption_).height());
     } else {
         const QSize box = textBox(font_, textFlags() & ~Qt::TextWordWrap, 1 << 20, caption_);
