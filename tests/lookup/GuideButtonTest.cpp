@@ -354,4 +354,6 @@ TEST_F(GuideButtonTest, TheSentencesAreMeasuredOnlyAtTheWidthTheyAreShownAt)
             continue;
         EXPECT_EQ(widths[label.Caption()], std::set<int>{rt::toPixels(page->frmWhite.Width())}) << i;
     }
+    // The product class line beside the guide's title is measured once its place is known.
+    EXPECT_EQ(widths[page->lblProduct.Caption()], std::set<int>{rt::toPixels(page->lblProduct.Width())});
 }
