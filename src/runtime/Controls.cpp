@@ -220,6 +220,7 @@ void Control::copyFrom(const Control& o)
     if (o.pointer_ != pointer_)
         setMousePointer(o.pointer_);
     tabIndex_ = o.tabIndex_;
+    o.settle();
     Move(o.left_, o.top_, o.width_, o.height_);
 }
 
@@ -407,6 +408,13 @@ public:
     std::optional<QColor> disabledText;
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        // Shown: its box must be measured before it is painted.
+        if (owner_)
+            owner_->settle();
+        QWidget::showEvent(e);
+    }
     void paintEvent(QPaintEvent*) override
     {
         if (!owner_)
@@ -508,6 +516,8 @@ void Label::setCaption(const QString& c)
 
 void Label::setAutoSize(bool v)
 {
+    if (!v)
+        settle();   // the size measured so far stays
     autoSize_ = v;
     fit();
 }
@@ -560,9 +570,37 @@ void Label::applyPalette()
 
 void Label::setWidth(double v)
 {
+    // A wrapped caption is measured again at the new width; an unwrapped one keeps the height it
+    // was measured at.
+    if (!(autoSize_ && wordWrap_))
+        settle();
     Control::setWidth(v);
     if (autoSize_ && wordWrap_)
         fit();
+}
+
+void Label::setHeight(double v)
+{
+    settle();
+    Control::setHeight(v);
+}
+
+void Label::Move(double left, double top, double width, double height)
+{
+    // The size given replaces whatever measuring was still to come.
+    Control::Move(left, top, width, height);
+    sizePending_ = false;
+}
+
+void Label::place(double left, double top)
+{
+    if (!sizePending_) {
+        Control::place(left, top);
+        return;
+    }
+    left_ = left;
+    top_ = top;
+    applyGeometry();
 }
 
 void Label::fontChanged()
@@ -629,11 +667,31 @@ void Label::fit()
 {
     if (!autoSize_)
         return;
+    // Out of sight, a label is often given its caption, font and width one after the other (a
+    // window builds itself hidden): measuring waits until its size is read or it is shown, and
+    // is done once, for the caption as it is then.
+    if (!widget_ || !widget_->isVisible()) {
+        sizePending_ = true;
+        return;
+    }
+    fitNow();
+}
+
+void Label::settleSize()
+{
+    sizePending_ = false;
+    if (autoSize_)
+        fitNow();
+}
+
+void Label::fitNow()
+{
     // The caption is measured as it is drawn: the text flags hide access-key ampersands, and a
     // word wider than a wrapped line is broken (see textBox).
     if (wordWrap_) {
         // The width stays; the height grows or shrinks to the wrapped text.
         const int wpx = std::max(1, toPixels(width_));
+        testing::wrappedFit(caption_, wpx);
         height_ = toTwips(textBox(font_, textFlags(), wpx, caption_.isEmpty() ? QStringLiteral(" ") : caption_).height());
     } else {
         const QSize box = textBox(font_, textFlags() & ~Qt::TextWordWrap, 1 << 20, caption_);

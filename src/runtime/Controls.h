@@ -47,14 +47,21 @@ public:
 
     double Left() const { return left_; }
     double Top() const { return top_; }
-    double Width() const { return width_; }
-    double Height() const { return height_; }
-    void setLeft(double v) { Move(v, top_, width_, height_); }
-    void setTop(double v) { Move(left_, v, width_, height_); }
+    double Width() const { settle(); return width_; }
+    double Height() const { settle(); return height_; }
+    void setLeft(double v) { place(v, top_); }
+    void setTop(double v) { place(left_, v); }
     virtual void setWidth(double v) { Move(left_, top_, v, height_); }
     virtual void setHeight(double v) { Move(left_, top_, width_, v); }
     virtual void Move(double left, double top, double width, double height);
-    void Move(double left, double top) { Move(left, top, width_, height_); }
+    void Move(double left, double top) { place(left, top); }
+    // A control whose size waits to be worked out (an auto-sized label out of sight measures its
+    // caption only once its size is read or it is shown) works it out now.
+    void settle() const
+    {
+        if (sizePending_)
+            const_cast<Control*>(this)->settleSize();
+    }
 
     bool Visible() const { return visible_; }
     void setVisible(bool v);
@@ -91,12 +98,16 @@ protected:
     void attach(QWidget* w);           // takes the widget; installs the event bridge
     void detach();                     // the widget no longer calls into this control
     void applyGeometry();
+    virtual void settleSize() { sizePending_ = false; }
+    // Moves the control and keeps its size (a size still to be worked out stays so).
+    virtual void place(double left, double top) { Move(left, top, width_, height_); }
     friend class ControlEventBridge;
     template <class T> friend class ControlArray;
 
     QPointer<QWidget> widget_;
     QPointer<QObject> bridge_;         // receives the widget's events and signals for this control
     double left_ = 0, top_ = 0, width_ = 1200, height_ = 375;
+    bool sizePending_ = false;         // width_ / height_ are to be worked out (see settle)
     bool visible_ = true;
     bool enabled_ = true;
     QString tag_;
@@ -145,6 +156,9 @@ public:
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int s);
     void setWidth(double v) override;
+    void setHeight(double v) override;
+    void Move(double left, double top, double width, double height) override;
+    using Control::Move;
     void setBackColor(Color c) override;
     void setForeColor(Color c) override;
     void copyFrom(const Control& other) override;
@@ -156,7 +170,10 @@ public:
 private:
     void fontChanged() override;
     void applyPalette() override;
-    void fit();                        // auto-size: fit the box to the caption
+    void fit();                        // auto-size: fit the box to the caption (now, or once needed)
+    void fitNow();
+    void settleSize() override;
+    void place(double left, double top) override;
     QString caption_;
     bool autoSize_ = false;
     bool wordWrap_ = false;

@@ -253,6 +253,11 @@ void connectArea(QMdiArea* area)
         if (!s || g_rearranging)
             return;
         shareMaximized(area, s);
+        // A window being opened maximized becomes active on its way, while Qt still shows it at
+        // its normal size: its Activate handler runs once it stands maximized and its controls
+        // are laid out (its showing makes it the active window then), as for any window.
+        if (s == g_openingMaximized)
+            return;
         for (Form* f : reg().order)
             if (f->window() == s && f->isLoaded()) {
                 Forms::setActive(f);
@@ -433,12 +438,34 @@ void Form::setClientSize(double scaleWidth, double scaleHeight)
     Move(Left(), Top(), scaleWidth + toTwips(m.left() + m.right()), scaleHeight + toTwips(m.top() + m.bottom()));
 }
 
+// A child window that will open maximized over another maximized child runs its Load handler at the
+// inner size it will be shown at, which is the other one's: both fill the same area in the same
+// frame. Its controls are then laid out, and its wrapped texts measured, once for what the user
+// sees, instead of once at the normal size while it is hidden and again when it is shown. Its
+// normal placement stays what its code set. (Alone, the size a maximized child will get is only
+// known once Qt has maximized it: it loads at its normal size.)
+QSize Form::innerSizeWhileLoading() const
+{
+    QMdiSubWindow* s = sub();
+    if (!loading_ || !s || !s->mdiArea() || s->isVisible() || stateToOpenIn() != 2)
+        return {};
+    for (QMdiSubWindow* other : s->mdiArea()->subWindowList()) {
+        if (other == s || !other->isVisible() || !other->isMaximized() || !formOf(other))
+            continue;
+        if (QWidget* inner = other->widget(); inner && inner->isVisible())
+            return inner->size();
+    }
+    return {};
+}
+
 double Form::ScaleWidth() const
 {
     if (!outer_)
         return 0;
     if (outer_ == client_ || client_->isVisible())
         return toTwips(client_->width());
+    if (const QSize opening = innerSizeWhileLoading(); opening.isValid())
+        return toTwips(opening.width());
     const QMargins m = outer_->contentsMargins();
     return std::max(0.0, width_ - toTwips(m.left() + m.right()));
 }
@@ -449,6 +476,8 @@ double Form::ScaleHeight() const
         return 0;
     if (outer_ == client_ || client_->isVisible())
         return toTwips(client_->height());
+    if (const QSize opening = innerSizeWhileLoading(); opening.isValid())
+        return toTwips(opening.height());
     const QMargins m = outer_->contentsMargins();
     return std::max(0.0, height_ - toTwips(m.top() + m.bottom()));
 }
@@ -523,16 +552,9 @@ void Form::Show(int modal, Form* owner)
     if (modal == 1)
         outer_->setWindowModality(Qt::ApplicationModal);
     if (!outer_->isVisible()) {
-        int state = state_;
-        if (QMdiSubWindow* s = sub()) {
-            // A child shown while another is maximized is maximized too; a fixed border never is.
-            if (state == 0 && s->mdiArea() && anotherMaximized(s->mdiArea(), s))
-                state = 2;
-            if (state == 2 && !canMaximize())
-                state = 0;
-            if (state == 0)
-                applyNormalPlacement();
-        }
+        const int state = stateToOpenIn();
+        if (sub() && state == 0)
+            applyNormalPlacement();
         // The window opens where its normal placement says, in the state it is to have; the
         // window manager keeps that placement for when the user restores the window.
         if (state == 2 && sub()) showChildMaximized();
@@ -554,6 +576,19 @@ void Form::Show(int modal, Form* owner)
     QEventLoop loop;
     QObject::connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+int Form::stateToOpenIn() const
+{
+    int state = state_;
+    if (QMdiSubWindow* s = sub()) {
+        // A child shown while another is maximized is maximized too; a fixed border never is.
+        if (state == 0 && s->mdiArea() && anotherMaximized(s->mdiArea(), s))
+            state = 2;
+        if (state == 2 && !canMaximize())
+            state = 0;
+    }
+    return state;
 }
 
 void Form::showChildMaximized()
@@ -611,7 +646,14 @@ void Form::SetFocus()
 void Form::runLoad()
 {
     loaded_ = true;
-    Form_Load();
+    loading_ = true;
+    try {
+        Form_Load();
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
     if (loaded_ && kind_ == FormKind::MdiChild && outer_ && !outer_->isVisible())
         Show();
 }

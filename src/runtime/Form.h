@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <map>
@@ -113,10 +114,13 @@ protected:
 
 private:
     void showChildMaximized();
+    int stateToOpenIn() const;
+    QSize innerSizeWhileLoading() const;
     QRect currentPixels() const;
     bool showsStoredPlacement() const;
     FormKind kind_;
     bool loaded_ = false;
+    bool loading_ = false;              // its Load handler runs
     bool inResize_ = false;
     bool placementHeld_ = false;
     int pointer_ = 0;

@@ -53,6 +53,8 @@ struct TestState {
     std::vector<testing::Message> messages;
     int beeps = 0;
     bool ended = false;
+    bool noteFits = false;
+    std::vector<std::pair<QString, int>> fits;
 };
 TestState& ts()
 {
@@ -581,6 +583,13 @@ void clearSettings()
 {
     settingsStore().clear();
     settingsStore().sync();
+}
+void noteWrappedFits(bool on) { ts().noteFits = on; }
+const std::vector<std::pair<QString, int>>& wrappedFits() { return ts().fits; }
+void wrappedFit(const QString& caption, int widthPx)
+{
+    if (ts().noteFits)
+        ts().fits.emplace_back(caption, widthPx);
 }
 bool takeFileChoice(std::optional<QString>& out)
 {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -185,9 +186,14 @@ int beeps();
 bool endCalled();
 int pendingAnswers();                           // scripted answers not used yet
 void clearSettings();                           // empties the per-user settings store
+// Each wrapped caption an auto-sized label fits itself to, with the width in pixels it wraps in,
+// noted while noting is on (reset turns it off and forgets them).
+void noteWrappedFits(bool on);
+const std::vector<std::pair<QString, int>>& wrappedFits();
 // Used by the runtime itself.
 bool takeFileChoice(std::optional<QString>& out);
 bool takeModalAction(std::function<void(QWidget*)>& out);
+void wrappedFit(const QString& caption, int widthPx);
 }  // namespace testing
 
 }  // namespace rt

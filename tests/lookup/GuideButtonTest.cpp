@@ -1,6 +1,8 @@
 // A row's guide button: the water question, the guide page fitted to the material (material
 // line, distances row, printed header text, button places) and the history rows.
+#include <map>
 #include <optional>
+#include <set>
 
 #include "LookupFixture.h"
 #include "guides/frmGuidePage.h"
@@ -331,4 +333,27 @@ TEST_F(GuideButtonTest, HistoryInsertStoresItsFourValues)
     General::Add_to_summary(name, id, 1, 0);
     General::Add_to_summary(name, id, 0, 1);
     EXPECT_EQ(summary(), (std::vector<SummaryRow>{{"0042", name, 1, 0}, {"0042", name, 0, 1}}));
+}
+
+TEST_F(GuideButtonTest, TheSentencesAreMeasuredOnlyAtTheWidthTheyAreShownAt)
+{
+    // The page opens maximized over the maximized index: built hidden, it wraps its sentences at
+    // the panel width the user sees, and showing it measures none of them at another width.
+    rt::testing::noteWrappedFits(true);
+    frmGuidePage* page = pressGuide({"1090", "Acetona", 127});
+    rt::testing::noteWrappedFits(false);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->window()->isMaximized());
+    ASSERT_GT(page->lastLabelIndex, 10);
+    std::map<QString, std::set<int>> widths;
+    for (const auto& [caption, width] : rt::testing::wrappedFits())
+        widths[caption].insert(width);
+    for (int i = 0; i <= page->lastLabelIndex; ++i) {
+        const rt::Label& label = page->lblText[i];
+        if (!label.WordWrap())
+            continue;
+        EXPECT_EQ(widths[label.Caption()], std::set<int>{rt::toPixels(page->frmWhite.Width())}) << i;
+    }
+    // The product class line beside the guide's title is measured once its place is known.
+    EXPECT_EQ(widths[page->lblProduct.Caption()], std::set<int>{rt::toPixels(page->lblProduct.Width())});
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "runtime/Form.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -463,6 +464,60 @@ TEST_F(MdiTest, AChildOpenedMaximizedIsLaidOutOnceAtItsMaximizedSize)
         rt::Forms::Unload(f);
         rt::Forms::Unload<Wide>();
         settle();
+    }
+}
+
+// A child window of 400 x 300 pixels in its normal state that notes the inner size (in pixels) its
+// Load, Resize and Activate handlers each see, in the order they run.
+struct NotesItsEvents : Sized {
+    explicit NotesItsEvents(int state) : Sized(6000, 4500, state) {}
+    std::vector<std::pair<std::string, QSize>> seen;
+    void note(const char* what) { seen.emplace_back(what, QSize(rt::toPixels(ScaleWidth()), rt::toPixels(ScaleHeight()))); }
+    void Form_Load() override { note("load"); }
+    void Form_Resize() override { note("resize"); }
+    void Form_Activate() override { note("activate"); }
+};
+struct OpensNormalNotesItsEvents : NotesItsEvents { OpensNormalNotesItsEvents() : NotesItsEvents(0) {} };
+struct OpensMaximizedNotesItsEvents : NotesItsEvents { OpensMaximizedNotesItsEvents() : NotesItsEvents(2) {} };
+
+TEST_F(MdiTest, AChildOpeningMaximizedIsActivatedOnceLaidOutAndLoadsAtItsShownSizeOverAnotherMaximizedOne)
+{
+    using Seen = std::vector<std::pair<std::string, QSize>>;
+    // Over a maximized child the window loads at the inner size it is shown at (the other's), so
+    // its controls are laid out, and its texts measured, once. Alone, that size is known only once
+    // it is maximized: it loads at its normal inner size. Either way its Activate handler runs
+    // after its controls are laid out at the maximized size, never at the normal size on the way.
+    {
+        SCOPED_TRACE("over a maximized child");
+        frame(rt::Forms::get<Wide>())->showMaximized();           // the user maximizes it
+        settle();
+        const QSize other = rt::Forms::get<Wide>().clientWidget()->size();
+        auto& f = rt::Forms::get<OpensNormalNotesItsEvents>();
+        settle();
+        ASSERT_TRUE(frame(f)->isMaximized());
+        const QSize shown = f.clientWidget()->size();
+        EXPECT_EQ(shown, other);
+        EXPECT_EQ(f.seen, (Seen{{"load", shown}, {"resize", shown}, {"activate", shown}}));
+        // Its normal placement is still the one its code gave it.
+        EXPECT_DOUBLE_EQ(f.normalWidth(), 6000);
+        EXPECT_DOUBLE_EQ(f.normalHeight(), 4500);
+        frame(f)->showNormal();
+        settle();
+        EXPECT_EQ(frame(f)->geometry(), QRect(0, 0, 400, 300));
+        rt::Forms::Unload(f);
+        rt::Forms::Unload<Wide>();
+        settle();
+    }
+    {
+        SCOPED_TRACE("alone");
+        auto& f = rt::Forms::get<OpensMaximizedNotesItsEvents>();
+        settle();
+        ASSERT_TRUE(frame(f)->isMaximized());
+        const QSize shown = f.clientWidget()->size();
+        ASSERT_EQ(f.seen.size(), 3u);
+        EXPECT_EQ(f.seen[0].first, "load");
+        EXPECT_LT(f.seen[0].second.width(), 400);                  // inside its normal frame
+        EXPECT_EQ(Seen(f.seen.begin() + 1, f.seen.end()), (Seen{{"resize", shown}, {"activate", shown}}));
     }
 }
 

@@ -2,11 +2,14 @@
 // (caption, font, width, word wrap) it must take the size measuring it afresh gives.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <utility>
+#include <vector>
 
 #include "runtime/Form.h"
 
@@ -111,6 +114,57 @@ TEST_F(LabelsTest, EveryChangeAfterMeasuringGivesTheSizeOfMeasuringAfresh)
     f.b.setCaption(longText);
     expectFreshSize(f.b, "the same caption in another font");
     EXPECT_GT(f.b.Width(), l.Width());
+}
+
+// A window of its own, which stays out of sight until it is shown.
+class HiddenLabelForm : public rt::Form {
+public:
+    HiddenLabelForm() : rt::Form(rt::FormKind::TopLevel) {}
+    rt::Label a{*this};
+};
+
+TEST_F(LabelsTest, ALabelOutOfSightIsMeasuredOnceItsSizeIsNeeded)
+{
+    const QString text = "Indicación común para el personal de respuesta: mantener la distancia, trabajar con el "
+                         "viento a favor y avisar al centro de emergencias antes de actuar.";
+    auto& f = rt::Forms::get<HiddenLabelForm>();
+    ASSERT_FALSE(f.Visible());
+    rt::Label& l = f.a;
+    l.setFont({"MS Sans Serif", 9.75});
+    rt::testing::noteWrappedFits(true);
+    using Fits = std::vector<std::pair<QString, int>>;
+
+    // Built out of sight, one property after the other, as a window builds itself: nothing is
+    // measured until its size is read, then it is measured once, as it is then.
+    l.setAutoSize(true);
+    l.setWordWrap(true);
+    l.setCaption(text);
+    l.setFontBold(true);
+    l.setWidth(3000);
+    l.setTop(600);
+    l.setLeft(120);
+    EXPECT_EQ(rt::testing::wrappedFits(), Fits{});
+    expectFreshSize(l, "read out of sight");
+    EXPECT_EQ(rt::testing::wrappedFits(), (Fits{{text, 200}}));
+    EXPECT_EQ(l.Top(), 600);
+    EXPECT_EQ(l.Left(), 120);
+
+    // Changed again and shown without its size being read: it is measured as it is shown, so it
+    // is painted in the box its caption takes.
+    l.setWidth(1500);
+    l.setCaption(text + " Nada más.");
+    f.Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rt::testing::wrappedFits(), (Fits{{text, 200}, {text + " Nada más.", 100}}));
+    expectFreshSize(l, "shown");
+    EXPECT_EQ(l.widget()->geometry(), QRect(8, 40, 100, rt::toPixels(600 + l.Height()) - 40));
+
+    // A size given outright replaces the measuring still to come, as it replaces a measured one.
+    f.Hide();
+    l.setCaption(text.left(20));
+    l.Move(0, 0, 2000, 450);
+    EXPECT_EQ(l.Height(), 450);
+    EXPECT_EQ(rt::testing::wrappedFits().size(), 2u);
 }
 
 TEST_F(LabelsTest, ADisabledCaptionTakesTheColourItsLabelWasGiven)
