@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 
@@ -1414,5 +1416,114 @@ void ComboBox::copyFrom(const Control& other)
         for (int i = 0; i < o->ListCount(); ++i)
             AddItem(o->List(i));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Text drawn ahead
+
+namespace {
+// Every letter, digit and sign of the program's texts: ASCII and the Spanish letters and signs.
+QString lettersOfTheTexts()
+{
+    QString letters;
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        letters += QChar(c);
+    letters += QString::fromUtf8("ÁÉÍÓÚÜÑáéíóúüñ¿¡°ºª«»");
+    return letters;
+}
+
+// Never shown: rendered into a picture, it paints the letters as a label paints its caption (a
+// painter on a widget, the text laid out in lines and each line drawn), so that what Qt loads and
+// keeps on the way (the font, its shaping tables, each letter's picture) is what labels use.
+class TextWarmer : public QWidget {
+public:
+    // Qt keeps a letter's picture for each quarter of a pixel the letter may start at: each
+    // warmer draws the letters starting at one of them.
+    TextWarmer(const QFont& font, int quarter) : layout_(lettersOfTheTexts(), font, this), quarter_(quarter)
+    {
+        setFont(font);
+        layout_.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(kLineWidth);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout_.endLayout();
+        resize(kLineWidth + 2, int(std::ceil(y)) + 1);
+    }
+
+    void draw()
+    {
+        QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        render(&picture);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        layout_.draw(&p, QPointF(quarter_ * 0.25, 0));
+    }
+
+private:
+    static constexpr int kLineWidth = 400;
+    QTextLayout layout_;
+    int quarter_;
+};
+
+struct TextWarming {
+    QList<FontSpec> waiting;
+    QSet<FontSpec> asked;   // warmed or waiting
+    int quarter = 0;        // of the first font waiting
+    QPointer<QTimer> timer;
+};
+
+TextWarming& textWarming()
+{
+    static TextWarming warming;
+    return warming;
+}
+
+// One step: a font's letters drawn at one quarter of a pixel (about a millisecond).
+void warmNextStep()
+{
+    TextWarming& w = textWarming();
+    if (!w.waiting.isEmpty()) {
+        TextWarmer(makeFont(w.waiting.first()), w.quarter).draw();
+        if (++w.quarter == 4) {
+            w.quarter = 0;
+            w.waiting.removeFirst();
+        }
+    }
+    if (w.waiting.isEmpty() && w.timer) {
+        w.timer->stop();
+        w.timer->deleteLater();
+        w.timer = nullptr;
+    }
+}
+}  // namespace
+
+void warmTextDrawing(const QList<FontSpec>& fonts)
+{
+    TextWarming& w = textWarming();
+    for (const FontSpec& f : fonts) {
+        if (!w.asked.contains(f)) {
+            w.asked.insert(f);
+            w.waiting.append(f);
+        }
+    }
+    if (w.waiting.isEmpty() || w.timer)
+        return;
+    // A step at a time, each when the events waiting have been handled: a click waits for one
+    // step at most.
+    w.timer = new QTimer(qApp);
+    w.timer->setInterval(0);
+    QObject::connect(w.timer, &QTimer::timeout, w.timer, &warmNextStep);
+    w.timer->start();
+}
+
+bool warmingText() { return !textWarming().waiting.isEmpty(); }
 
 }  // namespace rt

@@ -465,4 +465,12 @@ private:
     std::function<void(int, T&)> setup_;
 };
 
+// Once the program is idle, draws the letters of its texts in each of `fonts` the way labels
+// draw their captions, into a picture nobody sees, a font at a time between events: Qt loads
+// each font and draws each letter the first time it is used, which otherwise falls on the
+// first opening of every window. Asked again, it warms only the fonts not warmed yet.
+void warmTextDrawing(const QList<FontSpec>& fonts);
+// Whether fonts asked to warmTextDrawing wait to be drawn.
+bool warmingText();
+
 }  // namespace rt

@@ -2,11 +2,13 @@
 // (caption, font, width, word wrap) it must take the size measuring it afresh gives.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QTimer>
 
 #include "runtime/Form.h"
 
@@ -197,6 +199,35 @@ TEST_F(LabelsTest, ALabelPaintsItsCaptionAsDrawingItsTextWould)
                         }
                     }
     EXPECT_EQ(compared, 11 * 4 * 3 * 2 * 5 * 2);
+}
+
+// The letters of the windows' fonts are drawn ahead while the program waits for the user, a step
+// at a time: a click that comes meanwhile is handled before the drawing is over, and fonts asked
+// for again are not drawn again.
+TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
+{
+    const QList<rt::FontSpec> fonts = {{"MS Sans Serif", 10.5, true}, {"Times New Roman", 9.75, false, true}};
+    rt::warmTextDrawing(fonts);
+    ASSERT_TRUE(rt::warmingText());
+    bool clicked = false;
+    bool stillWarming = false;
+    QTimer::singleShot(0, [&] {
+        clicked = true;
+        stillWarming = rt::warmingText();
+    });
+    for (int round = 0; round < 1000 && (rt::warmingText() || !clicked); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(stillWarming) << "the click waited until every font was drawn";
+    EXPECT_FALSE(rt::warmingText()) << "the drawing ahead never ended";
+
+    rt::warmTextDrawing(fonts);
+    EXPECT_FALSE(rt::warmingText());
+    rt::warmTextDrawing({fonts[0], {"MS Sans Serif", 10.5}});
+    EXPECT_TRUE(rt::warmingText());
+    for (int round = 0; round < 1000 && rt::warmingText(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(rt::warmingText());
 }
 
 }  // namespace
