@@ -71,7 +71,8 @@ void Start(const std::function<void()>& startUp = Main);
 // distances table, the water-reactive list, the history), so that their first opening finds
 // the rows already read. Called once the welcome page is on the screen.
 void readListsAhead();
-// Has the letters of the windows' fonts drawn ahead while the program waits for the user.
+// Has the letters of the windows' fonts drawn, and the pictures they read for their sizes read,
+// ahead while the program waits for the user.
 void warmWindowFonts();
 // Gives the shared state its start values.
 void Initialize_globals();

@@ -1477,6 +1477,7 @@ struct TextWarming {
     QList<FontSpec> waiting;
     QSet<FontSpec> asked;   // warmed or waiting
     int quarter = 0;        // of the first font waiting
+    QStringList pictures;   // waiting to be read
     QPointer<QTimer> timer;
 };
 
@@ -1486,7 +1487,8 @@ TextWarming& textWarming()
     return warming;
 }
 
-// One step: a font's letters drawn at one quarter of a pixel (about a millisecond).
+// One step: a font's letters drawn at one quarter of a pixel, or a picture read (about a
+// millisecond).
 void warmNextStep()
 {
     TextWarming& w = textWarming();
@@ -1496,12 +1498,29 @@ void warmNextStep()
             w.quarter = 0;
             w.waiting.removeFirst();
         }
+    } else if (!w.pictures.isEmpty()) {
+        pictures::naturalSize(w.pictures.takeFirst());
     }
-    if (w.waiting.isEmpty() && w.timer) {
+    if (w.waiting.isEmpty() && w.pictures.isEmpty() && w.timer) {
         w.timer->stop();
         w.timer->deleteLater();
         w.timer = nullptr;
     }
+}
+}  // namespace
+
+namespace {
+void startWarming()
+{
+    TextWarming& w = textWarming();
+    if ((w.waiting.isEmpty() && w.pictures.isEmpty()) || w.timer)
+        return;
+    // A step at a time, each when the events waiting have been handled: a click waits for one
+    // step at most.
+    w.timer = new QTimer(qApp);
+    w.timer->setInterval(0);
+    QObject::connect(w.timer, &QTimer::timeout, w.timer, &warmNextStep);
+    w.timer->start();
 }
 }  // namespace
 
@@ -1514,16 +1533,19 @@ void warmTextDrawing(const QList<FontSpec>& fonts)
             w.waiting.append(f);
         }
     }
-    if (w.waiting.isEmpty() || w.timer)
-        return;
-    // A step at a time, each when the events waiting have been handled: a click waits for one
-    // step at most.
-    w.timer = new QTimer(qApp);
-    w.timer->setInterval(0);
-    QObject::connect(w.timer, &QTimer::timeout, w.timer, &warmNextStep);
-    w.timer->start();
+    startWarming();
 }
 
-bool warmingText() { return !textWarming().waiting.isEmpty(); }
+void readPicturesAhead(const QStringList& resources)
+{
+    textWarming().pictures += resources;
+    startWarming();
+}
+
+bool warmingAhead()
+{
+    const TextWarming& w = textWarming();
+    return !w.waiting.isEmpty() || !w.pictures.isEmpty();
+}
 
 }  // namespace rt

@@ -470,7 +470,10 @@ private:
 // each font and draws each letter the first time it is used, which otherwise falls on the
 // first opening of every window. Asked again, it warms only the fonts not warmed yet.
 void warmTextDrawing(const QList<FontSpec>& fonts);
-// Whether fonts asked to warmTextDrawing wait to be drawn.
-bool warmingText();
+// Reads the pictures (vector files) in the same steps, after the fonts: a picture is read once
+// for the run, at its first use otherwise.
+void readPicturesAhead(const QStringList& resources);
+// Whether fonts or pictures asked for above wait to be drawn or read.
+bool warmingAhead();
 
 }  // namespace rt

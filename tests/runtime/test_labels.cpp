@@ -208,26 +208,26 @@ TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
 {
     const QList<rt::FontSpec> fonts = {{"MS Sans Serif", 10.5, true}, {"Times New Roman", 9.75, false, true}};
     rt::warmTextDrawing(fonts);
-    ASSERT_TRUE(rt::warmingText());
+    ASSERT_TRUE(rt::warmingAhead());
     bool clicked = false;
     bool stillWarming = false;
     QTimer::singleShot(0, [&] {
         clicked = true;
-        stillWarming = rt::warmingText();
+        stillWarming = rt::warmingAhead();
     });
-    for (int round = 0; round < 1000 && (rt::warmingText() || !clicked); ++round)
+    for (int round = 0; round < 1000 && (rt::warmingAhead() || !clicked); ++round)
         QCoreApplication::processEvents();
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(stillWarming) << "the click waited until every font was drawn";
-    EXPECT_FALSE(rt::warmingText()) << "the drawing ahead never ended";
+    EXPECT_FALSE(rt::warmingAhead()) << "the drawing ahead never ended";
 
     rt::warmTextDrawing(fonts);
-    EXPECT_FALSE(rt::warmingText());
+    EXPECT_FALSE(rt::warmingAhead());
     rt::warmTextDrawing({fonts[0], {"MS Sans Serif", 10.5}});
-    EXPECT_TRUE(rt::warmingText());
-    for (int round = 0; round < 1000 && rt::warmingText(); ++round)
+    EXPECT_TRUE(rt::warmingAhead());
+    for (int round = 0; round < 1000 && rt::warmingAhead(); ++round)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(rt::warmingText());
+    EXPECT_FALSE(rt::warmingAhead());
 }
 
 }  // namespace
