@@ -113,11 +113,16 @@ protected:
 
 private:
     void showChildMaximized();
+    void runResize();
     QRect currentPixels() const;
     bool showsStoredPlacement() const;
     FormKind kind_;
     bool loaded_ = false;
     bool inResize_ = false;
+    // While a maximized child's inner area is being shown: its size is final, its controls not
+    // shown yet (see showChildMaximized).
+    bool showingInner_ = false;
+    QSize laidOutForShow_;   // the size the Resize handler ran at just before the showing
     bool placementHeld_ = false;
     int pointer_ = 0;
     int state_ = 0;
