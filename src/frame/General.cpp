@@ -114,14 +114,15 @@ void Main()
 }
 
 // The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
-// the user looks at it (and while the lists are read on the other thread), and the distances
-// table's diagrams, which it reads for their sizes when it opens.
+// the user looks at it (and while the lists are read on the other thread); the distances
+// table's diagrams, which it reads for their sizes when it opens; the pointing hand of links.
 void warmWindowFonts()
 {
     rt::warmTextDrawing({{"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25, true}, {"MS Sans Serif", 13.5, true},
                          {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},
                          {"MS Sans Serif", 18, true}, {"Arial Black", 20.25}, {"Arial Black", 12}});
     rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
+    rt::whenIdle([] { rt::pointingHandCursor(); });
 }
 
 void readListsAhead()

@@ -1418,7 +1418,7 @@ void ComboBox::copyFrom(const Control& other)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Text drawn ahead
+// Work done ahead, while the program waits for the user
 
 namespace {
 // Every letter, digit and sign of the program's texts: ASCII and the Spanish letters and signs.
@@ -1473,35 +1473,25 @@ private:
     int quarter_;
 };
 
-struct TextWarming {
-    QList<FontSpec> waiting;
-    QSet<FontSpec> asked;   // warmed or waiting
-    int quarter = 0;        // of the first font waiting
-    QStringList pictures;   // waiting to be read
+// Work to do once the program waits for the user, a step at a time.
+struct WorkAhead {
+    QList<std::function<void()>> steps;
+    QSet<FontSpec> fontsAsked;
     QPointer<QTimer> timer;
 };
 
-TextWarming& textWarming()
+WorkAhead& workAhead()
 {
-    static TextWarming warming;
-    return warming;
+    static WorkAhead work;
+    return work;
 }
 
-// One step: a font's letters drawn at one quarter of a pixel, or a picture read (about a
-// millisecond).
-void warmNextStep()
+void runNextStep()
 {
-    TextWarming& w = textWarming();
-    if (!w.waiting.isEmpty()) {
-        TextWarmer(makeFont(w.waiting.first()), w.quarter).draw();
-        if (++w.quarter == 4) {
-            w.quarter = 0;
-            w.waiting.removeFirst();
-        }
-    } else if (!w.pictures.isEmpty()) {
-        pictures::naturalSize(w.pictures.takeFirst());
-    }
-    if (w.waiting.isEmpty() && w.pictures.isEmpty() && w.timer) {
+    WorkAhead& w = workAhead();
+    if (!w.steps.isEmpty())
+        w.steps.takeFirst()();
+    if (w.steps.isEmpty() && w.timer) {
         w.timer->stop();
         w.timer->deleteLater();
         w.timer = nullptr;
@@ -1509,43 +1499,39 @@ void warmNextStep()
 }
 }  // namespace
 
-namespace {
-void startWarming()
+void whenIdle(std::function<void()> step)
 {
-    TextWarming& w = textWarming();
-    if ((w.waiting.isEmpty() && w.pictures.isEmpty()) || w.timer)
+    WorkAhead& w = workAhead();
+    w.steps.append(std::move(step));
+    if (w.timer)
         return;
     // A step at a time, each when the events waiting have been handled: a click waits for one
     // step at most.
     w.timer = new QTimer(qApp);
     w.timer->setInterval(0);
-    QObject::connect(w.timer, &QTimer::timeout, w.timer, &warmNextStep);
+    QObject::connect(w.timer, &QTimer::timeout, w.timer, &runNextStep);
     w.timer->start();
 }
-}  // namespace
+
+bool workWaitsForIdle() { return !workAhead().steps.isEmpty(); }
 
 void warmTextDrawing(const QList<FontSpec>& fonts)
 {
-    TextWarming& w = textWarming();
+    WorkAhead& w = workAhead();
     for (const FontSpec& f : fonts) {
-        if (!w.asked.contains(f)) {
-            w.asked.insert(f);
-            w.waiting.append(f);
-        }
+        if (w.fontsAsked.contains(f))
+            continue;
+        w.fontsAsked.insert(f);
+        // One step for each quarter of a pixel (about a millisecond each).
+        for (int quarter = 0; quarter < 4; ++quarter)
+            whenIdle([f, quarter] { TextWarmer(makeFont(f), quarter).draw(); });
     }
-    startWarming();
 }
 
 void readPicturesAhead(const QStringList& resources)
 {
-    textWarming().pictures += resources;
-    startWarming();
-}
-
-bool warmingAhead()
-{
-    const TextWarming& w = textWarming();
-    return !w.waiting.isEmpty() || !w.pictures.isEmpty();
+    for (const QString& r : resources)
+        whenIdle([r] { pictures::naturalSize(r); });
 }
 
 }  // namespace rt

@@ -465,15 +465,18 @@ private:
     std::function<void(int, T&)> setup_;
 };
 
-// Once the program is idle, draws the letters of its texts in each of `fonts` the way labels
-// draw their captions, into a picture nobody sees, a font at a time between events: Qt loads
-// each font and draws each letter the first time it is used, which otherwise falls on the
-// first opening of every window. Asked again, it warms only the fonts not warmed yet.
+// Work the program will need soon, done while it waits for the user: each step runs when the
+// events waiting have been handled, one step at a time, so a click waits for one step at most.
+void whenIdle(std::function<void()> step);
+// Whether steps given to whenIdle wait to run.
+bool workWaitsForIdle();
+// Draws the letters of the program's texts in each of `fonts` as labels draw their captions, into
+// a picture nobody sees, in steps given to whenIdle: Qt loads each font and draws each letter the
+// first time it is used, which otherwise falls on the first opening of every window. Fonts asked
+// for again are not drawn again.
 void warmTextDrawing(const QList<FontSpec>& fonts);
-// Reads the pictures (vector files) in the same steps, after the fonts: a picture is read once
-// for the run, at its first use otherwise.
+// Reads the pictures (vector files) in steps given to whenIdle: a picture is read once for the
+// run, at its first use otherwise.
 void readPicturesAhead(const QStringList& resources);
-// Whether fonts or pictures asked for above wait to be drawn or read.
-bool warmingAhead();
 
 }  // namespace rt

@@ -208,26 +208,26 @@ TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
 {
     const QList<rt::FontSpec> fonts = {{"MS Sans Serif", 10.5, true}, {"Times New Roman", 9.75, false, true}};
     rt::warmTextDrawing(fonts);
-    ASSERT_TRUE(rt::warmingAhead());
+    ASSERT_TRUE(rt::workWaitsForIdle());
     bool clicked = false;
     bool stillWarming = false;
     QTimer::singleShot(0, [&] {
         clicked = true;
-        stillWarming = rt::warmingAhead();
+        stillWarming = rt::workWaitsForIdle();
     });
-    for (int round = 0; round < 1000 && (rt::warmingAhead() || !clicked); ++round)
+    for (int round = 0; round < 1000 && (rt::workWaitsForIdle() || !clicked); ++round)
         QCoreApplication::processEvents();
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(stillWarming) << "the click waited until every font was drawn";
-    EXPECT_FALSE(rt::warmingAhead()) << "the drawing ahead never ended";
+    EXPECT_FALSE(rt::workWaitsForIdle()) << "the drawing ahead never ended";
 
     rt::warmTextDrawing(fonts);
-    EXPECT_FALSE(rt::warmingAhead());
+    EXPECT_FALSE(rt::workWaitsForIdle());
     rt::warmTextDrawing({fonts[0], {"MS Sans Serif", 10.5}});
-    EXPECT_TRUE(rt::warmingAhead());
-    for (int round = 0; round < 1000 && rt::warmingAhead(); ++round)
+    EXPECT_TRUE(rt::workWaitsForIdle());
+    for (int round = 0; round < 1000 && rt::workWaitsForIdle(); ++round)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(rt::warmingAhead());
+    EXPECT_FALSE(rt::workWaitsForIdle());
 }
 
 }  // namespace
