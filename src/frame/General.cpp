@@ -110,13 +110,13 @@ void Main()
         welcome->preparePictures();
     }
     readListsAhead();
-    warmWindowFonts();
+    prepareWindowsAhead();
 }
 
 // The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
 // the user looks at it (and while the lists are read on the other thread); the distances
 // table's diagrams, which it reads for their sizes when it opens; the pointing hand of links.
-void warmWindowFonts()
+void prepareWindowsAhead()
 {
     rt::warmTextDrawing({{"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25, true}, {"MS Sans Serif", 13.5, true},
                          {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},

@@ -71,9 +71,9 @@ void Start(const std::function<void()>& startUp = Main);
 // distances table, the water-reactive list, the history), so that their first opening finds
 // the rows already read. Called once the welcome page is on the screen.
 void readListsAhead();
-// Has the letters of the windows' fonts drawn, and the pictures they read for their sizes read,
-// ahead while the program waits for the user.
-void warmWindowFonts();
+// Has what the windows' first openings would load (their fonts' letters drawn, the pictures they
+// read for their sizes, the pointing hand) prepared while the program waits for the user.
+void prepareWindowsAhead();
 // Gives the shared state its start values.
 void Initialize_globals();
 // The fatal-error report: "Error desconocido <errNum>#<code>. ..." and the program ends.

@@ -585,7 +585,7 @@ void Form::showChildMaximized()
         return;
     showingInner_ = false;
     laidOutForShow_ = QSize();
-    if (self && outer_)
+    if (outer_)
         if (QLayout* l = outer_->layout())
             l->activate();   // the frame's layout takes the inner area back at once
 }
