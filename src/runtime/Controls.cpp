@@ -1478,7 +1478,12 @@ struct WorkAhead {
     QList<std::function<void()>> steps;
     QSet<FontSpec> fontsAsked;
     QPointer<QTimer> timer;
+    unsigned long long handlersSeen = 0;
 };
+
+// After an event handler has run (the user clicked, a window opened), the steps wait this long,
+// so that what the handler started (painting the window, the events it posted) comes first.
+constexpr int kMakeWayMs = 20;
 
 WorkAhead& workAhead()
 {
@@ -1489,6 +1494,14 @@ WorkAhead& workAhead()
 void runNextStep()
 {
     WorkAhead& w = workAhead();
+    if (w.handlersSeen != handlersRun()) {
+        w.handlersSeen = handlersRun();
+        if (w.timer)
+            w.timer->start(kMakeWayMs);
+        return;
+    }
+    if (w.timer && w.timer->interval() != 0)
+        w.timer->start(0);
     if (!w.steps.isEmpty())
         w.steps.takeFirst()();
     if (w.steps.isEmpty() && w.timer) {
@@ -1509,6 +1522,7 @@ void whenIdle(std::function<void()> step)
     // step at most.
     w.timer = new QTimer(qApp);
     w.timer->setInterval(0);
+    w.handlersSeen = handlersRun();
     QObject::connect(w.timer, &QTimer::timeout, w.timer, &runNextStep);
     w.timer->start();
 }

@@ -466,7 +466,8 @@ private:
 };
 
 // Work the program will need soon, done while it waits for the user: each step runs when the
-// events waiting have been handled, one step at a time, so a click waits for one step at most.
+// events waiting have been handled, one step at a time, so a click waits for one step at most;
+// after an event handler the steps wait a little, so the window it opened is painted first.
 void whenIdle(std::function<void()> step);
 // Whether steps given to whenIdle wait to run.
 bool workWaitsForIdle();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 #include "runtime/Form.h"
@@ -223,6 +224,16 @@ TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
 
     rt::warmTextDrawing(fonts);
     EXPECT_FALSE(rt::workWaitsForIdle());
+
+    // After a handler (a click that opens a window), what it started comes before the next step.
+    bool stepRan = false;
+    rt::whenIdle([&] { stepRan = true; });
+    rt::dispatch([] {});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(stepRan) << "a step ran in the same pass as the click's own events";
+    for (int round = 0; round < 200 && !stepRan; ++round)
+        QTest::qWait(5);
+    EXPECT_TRUE(stepRan);
     rt::warmTextDrawing({fonts[0], {"MS Sans Serif", 10.5}});
     EXPECT_TRUE(rt::workWaitsForIdle());
     for (int round = 0; round < 1000 && rt::workWaitsForIdle(); ++round)
