@@ -118,6 +118,18 @@ void Main()
     }
     if (!coreToSpare)
         readListsAhead();
+    prepareWindowsAhead();
+}
+
+// The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
+// the user looks at it (and while the lists are read on the other thread), and the distances
+// table's diagrams, which it reads for their sizes when it opens.
+void prepareWindowsAhead()
+{
+    rt::warmTextDrawing({{"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25, true}, {"MS Sans Serif", 13.5, true},
+                         {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},
+                         {"MS Sans Serif", 18, true}, {"Arial Black", 20.25}, {"Arial Black", 12}});
+    rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
 }
 
 void readListsAhead()

@@ -71,6 +71,9 @@ void Start(const std::function<void()>& startUp = Main);
 // distances table, the water-reactive list, the history), so that their first opening finds
 // the rows already read. Called by the start once the database has passed its check.
 void readListsAhead();
+// Has what the windows' first openings would load (their fonts' letters drawn, the pictures they
+// read for their sizes) prepared while the program waits for the user.
+void prepareWindowsAhead();
 // Gives the shared state its start values.
 void Initialize_globals();
 // The fatal-error report: "Error desconocido <errNum>#<code>. ..." and the program ends.

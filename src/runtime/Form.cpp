@@ -462,7 +462,7 @@ double Form::ScaleWidth() const
 {
     if (!outer_)
         return 0;
-    if (outer_ == client_ || client_->isVisible())
+    if (outer_ == client_ || client_->isVisible() || showingInner_)
         return toTwips(client_->width());
     if (const QSize opening = innerSizeWhileLoading(); opening.isValid())
         return toTwips(opening.width());
@@ -474,7 +474,7 @@ double Form::ScaleHeight() const
 {
     if (!outer_)
         return 0;
-    if (outer_ == client_ || client_->isVisible())
+    if (outer_ == client_ || client_->isVisible() || showingInner_)
         return toTwips(client_->height());
     if (const QSize opening = innerSizeWhileLoading(); opening.isValid())
         return toTwips(opening.height());
@@ -612,8 +612,16 @@ void Form::showChildMaximized()
     if (QLayout* l = outer_->layout())
         inner = inner.marginsRemoved(l->contentsMargins());
     client_->setGeometry(inner);
+    // Qt hands the inner area its new size as it begins to show it, before any control is shown:
+    // the Resize handler runs then (see eventFilter), so that what it hides, moves and shows
+    // again costs no showing and no repainting of controls already on the screen.
+    showingInner_ = true;
     client_->show();
-    if (self && outer_)
+    if (!self)
+        return;
+    showingInner_ = false;
+    laidOutForShow_ = QSize();
+    if (outer_)
         if (QLayout* l = outer_->layout())
             l->activate();   // the frame's layout takes the inner area back at once
 }
@@ -663,6 +671,15 @@ void Form::markUnloaded()
     loaded_ = false;
 }
 
+void Form::runResize()
+{
+    inResize_ = true;
+    QPointer<Form> self(this);
+    dispatch([this] { Form_Resize(); });
+    if (self)
+        inResize_ = false;
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == outer_ && e->type() == QEvent::Close && loaded_) {
@@ -677,13 +694,19 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
     // Resize runs when the window is first shown and whenever its size changes while shown.
     if (watched == client_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show) && loaded_) {
         syncStoredGeometry();
+        if (showingInner_ && e->type() == QEvent::Resize) {
+            // The inner area of a maximized child at its final size, about to be shown.
+            laidOutForShow_ = client_->size();
+            runResize();
+            return false;
+        }
         if (!client_->isVisible())
             return false;
-        inResize_ = true;
-        QPointer<Form> self(this);
-        dispatch([this] { Form_Resize(); });
-        if (self)
-            inResize_ = false;
+        if (e->type() == QEvent::Show && laidOutForShow_.isValid() && laidOutForShow_ == client_->size()) {
+            laidOutForShow_ = QSize();   // laid out at this size just before
+            return false;
+        }
+        runResize();
         return false;
     }
     if (watched == outer_ && e->type() == QEvent::WindowStateChange && sub()) {

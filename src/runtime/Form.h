@@ -116,12 +116,17 @@ private:
     void showChildMaximized();
     int stateToOpenIn() const;
     QSize innerSizeWhileLoading() const;
+    void runResize();
     QRect currentPixels() const;
     bool showsStoredPlacement() const;
     FormKind kind_;
     bool loaded_ = false;
     bool loading_ = false;              // its Load handler runs
     bool inResize_ = false;
+    // While a maximized child's inner area is being shown: its size is final, its controls not
+    // shown yet (see showChildMaximized).
+    bool showingInner_ = false;
+    QSize laidOutForShow_;   // the size the Resize handler ran at just before the showing
     bool placementHeld_ = false;
     int pointer_ = 0;
     int state_ = 0;

@@ -541,8 +541,15 @@ QString errorReport(const base::Error& e)
     return report;
 }
 
+namespace {
+unsigned long long g_handlersRun = 0;
+}  // namespace
+
+unsigned long long handlersRun() { return g_handlersRun; }
+
 void dispatch(const std::function<void()>& handler)
 {
+    ++g_handlersRun;
     try {
         handler();
     } catch (const ProgramEnded&) {

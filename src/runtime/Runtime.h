@@ -156,6 +156,9 @@ void tryStep(const std::function<void()>& step);
 // Runs an event handler called by Qt: End() and untrapped errors stop here (an untrapped error is
 // reported to the user), never unwinding through Qt.
 void dispatch(const std::function<void()>& handler);
+// How many event handlers dispatch has run: work done while the program waits for the user
+// makes way for what a handler just started (a window's painting, its events).
+unsigned long long handlersRun();
 // The Spanish description of an error number ("Valor de propiedad no válido").
 QString errorDescription(int number);
 // How an error is told to the user: "Error <n>: <Spanish description>.", followed, in

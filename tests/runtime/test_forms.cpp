@@ -521,6 +521,44 @@ TEST_F(MdiTest, AChildOpeningMaximizedIsActivatedOnceLaidOutAndLoadsAtItsShownSi
     }
 }
 
+// A child window that opens maximized and, like the tables, hides a frame while its Resize
+// handler lays the frame's rows out and then shows it again; it notes each showing of a row.
+struct HidesItsFrameToLayItOut : Sized {
+    struct ShowCounter : QObject {
+        int shown = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                ++shown;
+            return false;
+        }
+    } rowShows;
+    rt::Frame fraRows{*this};
+    rt::Label lblRow{fraRows};
+    HidesItsFrameToLayItOut() : Sized(7500, 3000, 2)
+    {
+        lblRow.Move(0, 0, 600, 195);
+        lblRow.widget()->installEventFilter(&rowShows);
+    }
+    void Form_Resize() override
+    {
+        fraRows.setVisible(false);
+        fraRows.Move(0, 0, ScaleWidth(), ScaleHeight());
+        lblRow.setWidth(ScaleWidth());
+        fraRows.setVisible(true);
+    }
+};
+
+TEST_F(MdiTest, AChildOpenedMaximizedShowsItsControlsOnceTheyAreLaidOut)
+{
+    auto& f = rt::Forms::get<HidesItsFrameToLayItOut>();
+    settle();
+    ASSERT_TRUE(frame(f)->isMaximized());
+    EXPECT_TRUE(f.lblRow.widget()->isVisible());
+    EXPECT_EQ(f.lblRow.widget()->width(), f.clientWidget()->width());
+    EXPECT_EQ(f.rowShows.shown, 1) << "the row was shown, then hidden and shown again by the window's own layout";
+}
+
 // A child window of 400 x 300 pixels in its normal state that notes the inner size each run of its
 // Resize handler sees.
 struct NotesItsNormalSizes : Sized {

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <utility>
 #include <vector>
+#include <QTest>
+#include <QTimer>
 
 #include "runtime/Form.h"
 
@@ -251,6 +253,45 @@ TEST_F(LabelsTest, ALabelPaintsItsCaptionAsDrawingItsTextWould)
                         }
                     }
     EXPECT_EQ(compared, 11 * 4 * 3 * 2 * 5 * 2);
+}
+
+// The letters of the windows' fonts are drawn ahead while the program waits for the user, a step
+// at a time: a click that comes meanwhile is handled before the drawing is over, and fonts asked
+// for again are not drawn again.
+TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
+{
+    const QList<rt::FontSpec> fonts = {{"MS Sans Serif", 10.5, true}, {"Times New Roman", 9.75, false, true}};
+    rt::warmTextDrawing(fonts);
+    ASSERT_TRUE(rt::workWaitsForIdle());
+    bool clicked = false;
+    bool stillWarming = false;
+    QTimer::singleShot(0, [&] {
+        clicked = true;
+        stillWarming = rt::workWaitsForIdle();
+    });
+    for (int round = 0; round < 1000 && (rt::workWaitsForIdle() || !clicked); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(stillWarming) << "the click waited until every font was drawn";
+    EXPECT_FALSE(rt::workWaitsForIdle()) << "the drawing ahead never ended";
+
+    rt::warmTextDrawing(fonts);
+    EXPECT_FALSE(rt::workWaitsForIdle());
+
+    // After a handler (a click that opens a window), what it started comes before the next step.
+    bool stepRan = false;
+    rt::whenIdle([&] { stepRan = true; });
+    rt::dispatch([] {});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(stepRan) << "a step ran in the same pass as the click's own events";
+    for (int round = 0; round < 200 && !stepRan; ++round)
+        QTest::qWait(5);
+    EXPECT_TRUE(stepRan);
+    rt::warmTextDrawing({fonts[0], {"MS Sans Serif", 10.5}});
+    EXPECT_TRUE(rt::workWaitsForIdle());
+    for (int round = 0; round < 1000 && rt::workWaitsForIdle(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(rt::workWaitsForIdle());
 }
 
 }  // namespace
