@@ -615,7 +615,7 @@ struct Measured {
     double ran = 0, kept = 0;                     // per timed run, last repetition
     double firstRan = 0, firstKept = 0;
     std::vector<double> firstStart;               // ms to the welcome page of each fresh process
-    // The same first run in fresh processes that first let the start's read-ahead finish.
+    // The same first run in fresh processes that first let what the start prepares ahead finish.
     std::vector<double> firstAfter;
     double afterRan = 0, afterKept = 0;
     std::vector<double> readAheadDone;            // ms from the welcome page painted to its end
@@ -760,8 +760,8 @@ void printTable(int repetitions, int firstRuns)
     std::fprintf(out, "\nms: medians of %d repetition(s) in this process, and of %d fresh process(es) for the first run.\n",
                  repetitions, firstRuns);
     std::fprintf(out, "first: the action as the first thing after the start (a user who clicks at once, while the\n"
-                      "lists are still being read ahead); after r-a: the first run once the start's\n"
-                      "read-ahead has finished (waited for outside the timed part).\n");
+                      "lists are still being read ahead); after r-a: the first run once what the start\n"
+                      "prepares ahead (the lists, the fonts) is ready (waited for outside the timed part).\n");
     std::fprintf(out, "rows: kept = every result set had rows kept from an earlier run or read ahead; query = its\n"
                       "query ran; kept NN%% = the share of the result sets that had kept rows.\n\n");
     std::fprintf(out, "%-42s %10s %-11s %10s %-11s %10s %-11s %10s %7s\n", "action", "repeated", "rows", "first",
@@ -788,8 +788,8 @@ void printTable(int repetitions, int firstRuns)
                      after >= 0 ? rowsFrom(m.afterRan, m.afterKept).c_str() : "", floorText, ratioText);
     }
     if (!readAheadDone.empty())
-        std::fprintf(out, "\nThe start's read-ahead finished %.1f ms after the welcome page was painted (median of %zu "
-                          "fresh processes; 0: already when it was painted).\n",
+        std::fprintf(out, "\nWhat the start prepares ahead (the lists read, the fonts drawn) was ready %.1f ms after the "
+                          "welcome page was painted (median of %zu fresh processes).\n",
                      median(readAheadDone), readAheadDone.size());
     std::fflush(out);
 }
@@ -885,13 +885,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "No action named \"%s\".\n", firstRun.c_str());
             return 2;
         }
-        // Optionally the lists the start reads ahead are let in first, as they are when the user
-        // looks at the welcome page for a moment before the first click.
+        // Optionally what the start prepares once the welcome page is painted (the lists read
+        // ahead, the fonts drawn ahead) is let finish first, as when the user looks at the
+        // welcome page for a moment before the first click.
         double readAheadMs = 0;
         if (afterReadAhead) {
             QElapsedTimer wait;
             wait.start();
-            while (General::g_db.readingAhead())
+            while (General::preparingAhead())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             readAheadMs = double(wait.nsecsElapsed()) / 1e6;
             settle();

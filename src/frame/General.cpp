@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QThread>
 
 #include "frame/frmMain.h"
 #include "frame/frmSplash.h"
@@ -49,6 +48,9 @@ rt::Color g_Pages_color = -1;
 QString g_GuidePage_nameProduct;
 bool g_Summary_empty = false;
 bool g_Pages_inactive = false;
+namespace {
+bool g_preparingAhead = false;  // until the welcome page is first painted
+}
 
 std::array<QString, 7> g_Find_ids;
 short g_Find_matchIndex = 0;
@@ -102,23 +104,33 @@ void Main()
     g_MainForm = new frmMain;
     splash.repaintNow();
     g_MainForm->runLoad();
-    // The database has passed its check. With a core to spare, the lists the windows open first
-    // are read while the main window goes to the screen; with one, once the welcome page is
-    // painted, so that the start never waits for them.
-    const bool coreToSpare = QThread::idealThreadCount() > 1;
-    if (coreToSpare)
-        readListsAhead();
     rt::Forms::Unload<frmSplash>();
     g_MainForm->Show();
-    if (frmWelcome* welcome = rt::Forms::find<frmWelcome>()) {
+    frmWelcome* welcome = rt::Forms::find<frmWelcome>();
+    if (welcome) {
         // The main window goes to the X server now; while the window manager puts it on the
         // screen, the welcome page's pictures are drawn, so its first paint only copies them.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         welcome->preparePictures();
     }
-    if (!coreToSpare)
+    // What the first openings need is prepared once the welcome page is painted: until then the
+    // start has the processors to itself, and the window system what it needs to put the
+    // window on the screen.
+    g_preparingAhead = true;
+    const auto prepare = [] {
+        g_preparingAhead = false;
         readListsAhead();
-    prepareWindowsAhead();
+        prepareWindowsAhead();
+    };
+    if (welcome && welcome->clientWidget())
+        rt::afterNextPaint(welcome->clientWidget(), prepare);
+    else
+        prepare();
+}
+
+bool preparingAhead()
+{
+    return g_preparingAhead || g_db.readingAhead() || rt::workWaitsForIdle();
 }
 
 // The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
@@ -171,6 +183,7 @@ void resetForTest()
     g_GuidePage_nameProduct.clear();
     g_Summary_empty = false;
     g_Pages_inactive = false;
+    g_preparingAhead = false;
     Initialize_globals();
 }
 

@@ -69,11 +69,13 @@ void Main();
 void Start(const std::function<void()>& startUp = Main);
 // Asks the database to read ahead the lists the windows open first (the three index views, the
 // distances table, the water-reactive list, the history), so that their first opening finds
-// the rows already read. Called by the start once the database has passed its check.
+// the rows already read. The start calls it once the welcome page is painted.
 void readListsAhead();
 // Has what the windows' first openings would load (their fonts' letters drawn, the pictures they
 // read for their sizes) prepared while the program waits for the user.
 void prepareWindowsAhead();
+// True from the start until the lists are read ahead and the windows prepared.
+bool preparingAhead();
 // Gives the shared state its start values.
 void Initialize_globals();
 // The fatal-error report: "Error desconocido <errNum>#<code>. ..." and the program ends.

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 #include <cmath>
@@ -332,6 +333,35 @@ void applyPointer(QWidget* w, int pointer)
     case vbCustom: w->setCursor(pointingHandCursor()); break;
     default: w->unsetCursor(); break;
     }
+}
+
+namespace {
+struct PaintWatcher : QObject {
+    std::function<void()> work;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // The paint and the flush that follows it end the current pass of the event loop.
+        if (e->type() == QEvent::Paint && work)
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+    void run()
+    {
+        if (std::function<void()> w = std::exchange(work, nullptr)) {
+            deleteLater();
+            w();
+        }
+    }
+};
+}  // namespace
+
+void afterNextPaint(QWidget* widget, std::function<void()> work, int fallbackMs)
+{
+    auto* watcher = new PaintWatcher;
+    watcher->work = std::move(work);
+    watcher->setParent(widget);
+    widget->installEventFilter(watcher);
+    QTimer::singleShot(fallbackMs, watcher, [watcher] { watcher->run(); });
 }
 
 void preparePointers()

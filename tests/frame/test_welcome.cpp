@@ -302,11 +302,11 @@ TEST_F(WelcomeTest, TheListsOpenFromRowsReadAheadAfterTheStart)
         SCOPED_TRACE(list);
         restart();
         frmWelcome& w = start();
-        for (int i = 0; i < 10000 && g_db.readingAhead(); ++i) {
+        for (int i = 0; i < 10000 && preparingAhead(); ++i) {
             processEvents();
             QThread::msleep(1);
         }
-        ASSERT_FALSE(g_db.readingAhead());
+        ASSERT_FALSE(preparingAhead());
         const engine::Database::ReadCounts before = g_db.readCounts();
         (w.*button).press();
         processEvents();
@@ -314,6 +314,40 @@ TEST_F(WelcomeTest, TheListsOpenFromRowsReadAheadAfterTheStart)
         EXPECT_EQ(after.ran, before.ran);
         EXPECT_GT(after.kept, before.kept);
     }
+}
+
+// The start has the processor to itself until the welcome page is painted: only then are the
+// lists read ahead and the fonts drawn ahead.
+TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
+{
+    restart();
+    databasePath();
+    struct PaintSeen : QObject {
+        bool painted = false;
+        bool readingWhenPainted = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !painted) {
+                painted = true;
+                readingWhenPainted = g_db.readingAhead() || rt::workWaitsForIdle();
+            }
+            return false;
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    Main();
+    EXPECT_TRUE(preparingAhead());
+    EXPECT_FALSE(g_db.readingAhead());
+    EXPECT_FALSE(rt::workWaitsForIdle());
+    processEvents();
+    qApp->removeEventFilter(&seen);
+    ASSERT_TRUE(seen.painted);
+    EXPECT_FALSE(seen.readingWhenPainted);
+    for (int i = 0; i < 10000 && preparingAhead(); ++i) {
+        processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_FALSE(preparingAhead());
 }
 
 TEST_F(WelcomeTest, TheHistoryButtonFollowsTheHistoryOnEveryActivation)
