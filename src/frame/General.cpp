@@ -104,15 +104,6 @@ void Main()
     g_MainForm = new frmMain;
     splash.repaintNow();
     g_MainForm->runLoad();
-    rt::Forms::Unload<frmSplash>();
-    g_MainForm->Show();
-    frmWelcome* welcome = rt::Forms::find<frmWelcome>();
-    if (welcome) {
-        // The main window goes to the X server now; while the window manager puts it on the
-        // screen, the welcome page's pictures are drawn, so its first paint only copies them.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        welcome->preparePictures();
-    }
     // What the first openings need is prepared once the welcome page is painted: until then the
     // start has the processors to itself, and the window system what it needs to put the
     // window on the screen.
@@ -122,9 +113,19 @@ void Main()
         readListsAhead();
         prepareWindowsAhead();
     };
-    if (welcome && welcome->clientWidget())
-        rt::afterNextPaint(welcome->clientWidget(), prepare);
-    else
+    frmWelcome* welcome = rt::Forms::find<frmWelcome>();
+    QWidget* page = welcome ? welcome->clientWidget() : nullptr;
+    if (page)
+        rt::afterNextPaint(page, prepare);
+    rt::Forms::Unload<frmSplash>();
+    g_MainForm->Show();
+    if (welcome) {
+        // The main window goes to the X server now; while the window manager puts it on the
+        // screen, the welcome page's pictures are drawn, so its first paint only copies them.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        welcome->preparePictures();
+    }
+    if (!page)
         prepare();
 }
 

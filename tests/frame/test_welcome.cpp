@@ -325,9 +325,10 @@ TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
     struct PaintSeen : QObject {
         bool painted = false;
         bool readingWhenPainted = false;
-        bool eventFilter(QObject*, QEvent* e) override
+        bool eventFilter(QObject* watched, QEvent* e) override
         {
-            if (e->type() == QEvent::Paint && !painted) {
+            const frmWelcome* page = rt::Forms::find<frmWelcome>();
+            if (e->type() == QEvent::Paint && !painted && page && watched == page->clientWidget()) {
                 painted = true;
                 readingWhenPainted = g_db.readingAhead() || rt::workWaitsForIdle();
             }
@@ -336,13 +337,12 @@ TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
     } seen;
     qApp->installEventFilter(&seen);
     Main();
-    EXPECT_TRUE(preparingAhead());
-    EXPECT_FALSE(g_db.readingAhead());
-    EXPECT_FALSE(rt::workWaitsForIdle());
     processEvents();
     qApp->removeEventFilter(&seen);
     ASSERT_TRUE(seen.painted);
     EXPECT_FALSE(seen.readingWhenPainted);
+    // Right after it, not at some later moment.
+    EXPECT_TRUE(g_db.readingAhead() || rt::workWaitsForIdle());
     for (int i = 0; i < 10000 && preparingAhead(); ++i) {
         processEvents();
         QThread::msleep(1);
