@@ -91,8 +91,9 @@ int noteTableUse(void* context, int action, const char* table, const char*, cons
     return SQLITE_OK;
 }
 
-Statement prepare(sqlite3* db, const Query& q, TableUse* use = nullptr) {
-    const QByteArray sql = translateSql(q.sql).toUtf8();
+// The text as SQLite runs it (see translateSql) compiled, with the query's values bound.
+Statement prepareText(sqlite3* db, const QString& text, const QVector<QVariant>& params, TableUse* use = nullptr) {
+    const QByteArray sql = text.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (use) sqlite3_set_authorizer(db, &noteTableUse, use);
@@ -106,11 +107,15 @@ Statement prepare(sqlite3* db, const Query& q, TableUse* use = nullptr) {
             fail(err::DbSyntaxError, QStringLiteral("Characters found after the end of the SQL statement."));
 
     const int expected = sqlite3_bind_parameter_count(st.get());
-    if (expected != q.params.size())
+    if (expected != params.size())
         fail(err::DbParameterCount, QStringLiteral("The query has %1 parameters but %2 values were given.")
-                                        .arg(expected).arg(q.params.size()));
-    for (int i = 0; i < expected; ++i) bind(db, st.get(), i + 1, q.params[i]);
+                                        .arg(expected).arg(params.size()));
+    for (int i = 0; i < expected; ++i) bind(db, st.get(), i + 1, params[i]);
     return st;
+}
+
+Statement prepare(sqlite3* db, const Query& q, TableUse* use = nullptr) {
+    return prepareText(db, translateSql(q.sql), q.params, use);
 }
 
 quint32 bigEndian(const QByteArray& bytes, int offset, int size) {
@@ -178,10 +183,10 @@ struct ResultSnapshot {
     }
 };
 
-// Runs the query on the connection and reads every value of every row.
-std::shared_ptr<const ResultSnapshot> readSnapshot(sqlite3* db, const Query& query) {
+// Runs the statement on the connection and reads every value of every row.
+std::shared_ptr<ResultSnapshot> readRows(sqlite3* db, const QString& text, const QVector<QVariant>& params) {
     TableUse use;
-    Statement st = prepare(db, query, &use);
+    Statement st = prepareText(db, text, params, &use);
     const int columns = sqlite3_column_count(st.get());
     auto r = std::make_shared<ResultSnapshot>();
     for (int c = 0; c < columns; ++c) r->names << QString::fromUtf8(sqlite3_column_name(st.get(), c));
@@ -225,6 +230,91 @@ std::shared_ptr<const ResultSnapshot> readSnapshot(sqlite3* db, const Query& que
     if (step != SQLITE_DONE) failFromSqlite(db, step);
     r->tables = std::move(use.read);
     return r;
+}
+
+// The steps of SQLite's plan for the statement, as EXPLAIN QUERY PLAN describes them.
+QStringList planOf(sqlite3* db, const QString& text, const QVector<QVariant>& params) {
+    Statement st = prepareText(db, QStringLiteral("EXPLAIN QUERY PLAN ") + text, params);
+    QStringList steps;
+    int step;
+    while ((step = sqlite3_step(st.get())) == SQLITE_ROW)
+        steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 3)));
+    if (step != SQLITE_DONE) failFromSqlite(db, step);
+    return steps;
+}
+
+// Whether two rows of the result could be equal to a DISTINCT. Each pair of values is compared
+// more loosely than SQLite does under any collation: numbers by value, texts with case and
+// trailing blanks ignored (equalFoldedText), Nulls equal.
+bool mayRepeatRows(const ResultSnapshot& r) {
+    const qsizetype columns = r.names.size();
+    if (r.rows < 2 || columns == 0) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(r.bytes.constData());
+    auto number = [](const ResultSnapshot::Cell& c) {
+        const double d = c.type == SQLITE_INTEGER ? double(c.integer) : c.real;
+        return d == 0 ? 0.0 : d;  // -0 and 0 are one value
+    };
+    auto cellHash = [&](const ResultSnapshot::Cell& c) -> size_t {
+        switch (c.type) {
+        case SQLITE_INTEGER: case SQLITE_FLOAT: return std::hash<double>()(number(c)) ^ 0x51;
+        case SQLITE_TEXT: return hashFoldedText(bytes + c.offset, int(c.length));
+        case SQLITE_BLOB: return qHashBits(bytes + c.offset, size_t(c.length)) ^ 0xB1;
+        default: return 0x4E;
+        }
+    };
+    auto sameCell = [&](const ResultSnapshot::Cell& a, const ResultSnapshot::Cell& b) {
+        const bool numberA = a.type == SQLITE_INTEGER || a.type == SQLITE_FLOAT;
+        const bool numberB = b.type == SQLITE_INTEGER || b.type == SQLITE_FLOAT;
+        if (numberA || numberB) return numberA && numberB && number(a) == number(b);
+        if (a.type != b.type) return false;
+        switch (a.type) {
+        case SQLITE_TEXT: return equalFoldedText(bytes + a.offset, int(a.length), bytes + b.offset, int(b.length));
+        case SQLITE_BLOB:
+            return a.length == b.length && std::equal(bytes + a.offset, bytes + a.offset + a.length, bytes + b.offset);
+        default: return true;  // both Null
+        }
+    };
+    std::vector<std::pair<size_t, qsizetype>> hashed;  // (hash of the row, row)
+    hashed.reserve(size_t(r.rows));
+    for (qsizetype row = 0; row < r.rows; ++row) {
+        size_t h = 0;
+        for (qsizetype c = 0; c < columns; ++c)
+            h = h * 1000003 ^ cellHash(r.cells[size_t(row * columns + c)]);
+        hashed.emplace_back(h, row);
+    }
+    std::sort(hashed.begin(), hashed.end());
+    for (size_t i = 0; i < hashed.size(); ++i)
+        for (size_t j = i + 1; j < hashed.size() && hashed[j].first == hashed[i].first; ++j) {
+            const auto* a = &r.cells[size_t(hashed[i].second * columns)];
+            const auto* b = &r.cells[size_t(hashed[j].second * columns)];
+            bool same = true;
+            for (qsizetype c = 0; c < columns && same; ++c) same = sameCell(a[c], b[c]);
+            if (same) return true;
+        }
+    return false;
+}
+
+// Runs the query on the connection and reads every value of every row.
+//
+// SQLite runs a SELECT DISTINCT with a temporary b-tree of every row it has given, looked up
+// column by column through the text collation: about half of an index view's query. The lists'
+// rows hardly ever repeat, so when SQLite's plan without the DISTINCT loops over the same tables
+// in the same order (the rows then reach the ORDER BY's sort in the same order), the query runs
+// without it and the rows are checked here instead; if two of them could be equal to a
+// DISTINCT, the query runs again as written. Either way the rows and their order are those of
+// the query as written.
+std::shared_ptr<const ResultSnapshot> readSnapshot(sqlite3* db, const Query& query) {
+    const QString text = translateSql(query.sql);
+    const QString plain = withoutDistinct(text);
+    if (!plain.isEmpty()) {
+        QStringList withDistinct = planOf(db, text, query.params);
+        withDistinct.removeAll(QStringLiteral("USE TEMP B-TREE FOR DISTINCT"));
+        if (planOf(db, plain, query.params) == withDistinct) {
+            auto rows = readRows(db, plain, query.params);
+            if (!mayRepeatRows(*rows)) return rows;
+        }
+    }
+    return readRows(db, text, query.params);
 }
 
 // The same text and the same values of the same kinds (a value is bound by its kind).

@@ -151,4 +151,14 @@ QString translateSql(const QString& sql);
 // unchanged.
 QString innerJoinsWhereRequired(const QString& sql);
 
+// The text of a plain "SELECT DISTINCT ..." (one SELECT, no LIMIT or OFFSET) with the DISTINCT
+// taken out; an empty text for any other statement or text it does not fully follow.
+QString withoutDistinct(const QString& sql);
+
+// Texts the collation kSpanishNoCase holds equal once trailing blanks are dropped (blanks the
+// built-in RTRIM collation ignores): a relation that every collation SQLite may compare a result
+// column with, and plain byte equality, implies. `hashFoldedText` agrees with it.
+bool equalFoldedText(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB);
+size_t hashFoldedText(const unsigned char* text, int length);
+
 }  // namespace engine

@@ -297,4 +297,20 @@ QString innerJoinsWhereRequired(const QString& sql) {
     return out;
 }
 
+// A SELECT DISTINCT's text without the DISTINCT. Only one plain SELECT is taken (a second
+// SELECT means a compound or a subquery); with LIMIT or OFFSET the rows kept would differ.
+QString withoutDistinct(const QString& sql) {
+    const auto tokens = tokenize(sql);
+    if (!tokens || tokens->size() < 2) return {};
+    const std::vector<Token>& t = *tokens;
+    if (!isWord(t[0], "select") || !isWord(t[1], "distinct")) return {};
+    for (size_t i = 2; i < t.size(); ++i)
+        if (isWord(t[i], "select") || isWord(t[i], "limit") || isWord(t[i], "offset")) return {};
+    QString out = sql;
+    qsizetype end = t[1].end;
+    while (end < out.size() && out[end].isSpace()) ++end;
+    out.remove(t[1].begin, end - t[1].begin);
+    return out;
+}
+
 }  // namespace engine

@@ -175,3 +175,74 @@ TEST(InnerJoins, ListsGetTheRowsOfTheirQueriesAsWritten) {
     }
     sqlite3_close(raw);
 }
+
+// A SELECT DISTINCT runs without its DISTINCT when SQLite's plan is otherwise the same, and the
+// rows are checked for repeats instead: which texts lose it, and that the rows (which of the
+// repeated rows is kept included) and their order are those of the text as written.
+TEST(Distinct, RunsWithoutItsDistinctOnlyWhereNoRowsRepeat) {
+    const std::pair<QString, QString> rewritten[] = {
+        {"SELECT DISTINCT a FROM T ORDER BY k", "SELECT a FROM T ORDER BY k"},
+        {"select distinct\n  T.*, U.b from T join U on T.k = U.k", "select T.*, U.b from T join U on T.k = U.k"},
+    };
+    for (const auto& [in, out] : rewritten) EXPECT_EQ(engine::withoutDistinct(in), out) << in.toStdString();
+    const QString kept[] = {
+        "SELECT a FROM T",
+        "SELECT ALL a FROM T",
+        "SELECT DISTINCT a FROM T ORDER BY a LIMIT 2",
+        "SELECT DISTINCT a FROM T LIMIT 2 OFFSET 1",
+        "SELECT DISTINCT a FROM T UNION SELECT b FROM T",
+        "SELECT DISTINCT a FROM T WHERE k IN (SELECT k FROM T)",
+        "SELECT DISTINCT a FROM T -- a note",
+        "DELETE FROM T",
+    };
+    for (const QString& sql : kept) EXPECT_TRUE(engine::withoutDistinct(sql).isEmpty()) << sql.toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("distinct.mdb");
+    // Rows equal to a DISTINCT but not alike: other case, trailing blanks under RTRIM, 1 and 1.0.
+    createDatabase(path, R"sql(
+        CREATE TABLE T (k INTEGER, a TEXT COLLATE NOCASE_ES, b TEXT COLLATE RTRIM, n, bin TEXT);
+        INSERT INTO T VALUES (1, 'Cloro', 'x', 1, 'Cloro'), (2, 'CLORO', 'x ', 1.0, 'CLORO'),
+          (3, 'cloro', 'x', 2, 'cloro'), (4, 'Ácido', 'y', NULL, 'Ácido'), (5, 'ÁCIDO', 'y  ', NULL, 'ácido'),
+          (6, 'Sin par', 'z', 3, 'Sin par'), (7, 'Sin par', 'z', 3, 'Sin par');
+    )sql");
+    const engine::Database db = engine::Database::open(path);
+    QStringList run;
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, [](unsigned, void* context, void* statement, void*) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        if (sql.contains(" FROM T") && !sql.startsWith("EXPLAIN")) static_cast<QStringList*>(context)->append(sql);
+        return 0;
+    }, &run);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    engine::registerExtensions(raw);
+
+    // What runs: the text without DISTINCT, then the text as written when two rows could be
+    // equal, or only the text as written when SQLite would plan the two apart.
+    enum Runs { WithoutDistinct, Both, AsWritten };
+    const struct {
+        Query query;
+        Runs runs;
+    } cases[] = {
+        {Query("SELECT DISTINCT k, a FROM T ORDER BY a, k"), WithoutDistinct},
+        {Query("SELECT DISTINCT k, bin FROM T WHERE k < ? ORDER BY bin", {"7"}), WithoutDistinct},
+        {Query("SELECT DISTINCT a FROM T ORDER BY k"), Both},
+        {Query("SELECT DISTINCT a, k < 3 FROM T ORDER BY a DESC"), Both},
+        {Query("SELECT DISTINCT b FROM T ORDER BY k DESC"), Both},
+        {Query("SELECT DISTINCT n FROM T WHERE k < 3"), Both},
+        {Query("SELECT DISTINCT bin FROM T WHERE k > ? ORDER BY k", {"4"}), Both},
+        {Query("SELECT DISTINCT bin FROM T WHERE k < 4"), Both},  // equal only once case is ignored
+        {Query("SELECT DISTINCT bin FROM T ORDER BY bin"), AsWritten},
+    };
+    for (const auto& c : cases) {
+        run.clear();
+        EXPECT_EQ(rowsThroughEngine(db, c.query).join(" / ").toStdString(),
+                  rowsAsWritten(raw, c.query).join(" / ").toStdString()) << c.query.sql.toStdString();
+        QStringList expected;
+        if (c.runs != AsWritten) expected << engine::withoutDistinct(c.query.sql);
+        if (c.runs != WithoutDistinct) expected << c.query.sql;
+        EXPECT_EQ(run.join('\n').toStdString(), expected.join('\n').toStdString());
+    }
+    sqlite3_close(raw);
+}
