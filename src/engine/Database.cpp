@@ -274,23 +274,36 @@ bool mayRepeatRows(const ResultSnapshot& r) {
         default: return true;  // both Null
         }
     };
-    std::vector<std::pair<size_t, qsizetype>> hashed;  // (hash of the row, row)
-    hashed.reserve(size_t(r.rows));
-    for (qsizetype row = 0; row < r.rows; ++row) {
+    auto rowHash = [&](qsizetype row, qsizetype fromColumn) {
         size_t h = 0;
+        for (qsizetype c = fromColumn; c < columns; ++c) h = h * 1000003 ^ cellHash(r.cells[size_t(row * columns + c)]);
+        return h;
+    };
+    auto sameRow = [&](qsizetype x, qsizetype y) {
         for (qsizetype c = 0; c < columns; ++c)
-            h = h * 1000003 ^ cellHash(r.cells[size_t(row * columns + c)]);
-        hashed.emplace_back(h, row);
-    }
-    std::sort(hashed.begin(), hashed.end());
-    for (size_t i = 0; i < hashed.size(); ++i)
-        for (size_t j = i + 1; j < hashed.size() && hashed[j].first == hashed[i].first; ++j) {
-            const auto* a = &r.cells[size_t(hashed[i].second * columns)];
-            const auto* b = &r.cells[size_t(hashed[j].second * columns)];
-            bool same = true;
-            for (qsizetype c = 0; c < columns && same; ++c) same = sameCell(a[c], b[c]);
-            if (same) return true;
+            if (!sameCell(r.cells[size_t(x * columns + c)], r.cells[size_t(y * columns + c)])) return false;
+        return true;
+    };
+    // By the first value first (often a key, or nearly one); rows that share its hash then by
+    // the hash of the rest, and rows that share both are compared.
+    std::vector<std::pair<size_t, qsizetype>> byFirst;  // (hash, row)
+    byFirst.reserve(size_t(r.rows));
+    for (qsizetype row = 0; row < r.rows; ++row) byFirst.emplace_back(cellHash(r.cells[size_t(row * columns)]), row);
+    std::sort(byFirst.begin(), byFirst.end());
+    std::vector<std::pair<size_t, qsizetype>> group;
+    for (size_t i = 0; i < byFirst.size();) {
+        size_t end = i + 1;
+        while (end < byFirst.size() && byFirst[end].first == byFirst[i].first) ++end;
+        if (end - i > 1) {
+            group.clear();
+            for (size_t k = i; k < end; ++k) group.emplace_back(rowHash(byFirst[k].second, 1), byFirst[k].second);
+            std::sort(group.begin(), group.end());
+            for (size_t a = 0; a < group.size(); ++a)
+                for (size_t b = a + 1; b < group.size() && group[b].first == group[a].first; ++b)
+                    if (sameRow(group[a].second, group[b].second)) return true;
         }
+        i = end;
+    }
     return false;
 }
 
