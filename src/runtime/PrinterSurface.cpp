@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrintDialog>
+#include <QHash>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -96,10 +97,24 @@ QFont PrinterSurface::currentFont() const { return twipFont(fontName_, fontSize_
 
 double PrinterSurface::TextWidth(const QString& text) const
 {
+    // Wrapping a paragraph measures it again and again, and a printout measures what the one
+    // before it measured: the widths are kept, by font and text, for the session.
+    static QHash<QString, double> kept;
+    QString key = text;
+    key += QChar(0);
+    key += fontName_;
+    key += QChar(0);
+    key += QString::number(fontSize_, 'g', 17);
+    key += fontBold_ ? u'b' : u'n';
+    if (const auto it = kept.constFind(key); it != kept.constEnd())
+        return it.value();
     const QFontMetricsF fm(currentFont());
     double widest = 0;
     for (const QString& line : text.split('\n'))
         widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
+    if (kept.size() >= 20000)
+        kept.clear();
+    kept.insert(key, widest);
     return widest;
 }
 

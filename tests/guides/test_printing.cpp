@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -200,6 +202,34 @@ protected:
 };
 
 // ---- whole printouts ----
+
+// Widths are kept between measurements: each stays the width of its own font and text.
+TEST(PrinterWidths, AKeptWidthIsThatOfItsFontAndText)
+{
+    Ruler ruler;
+    const struct {
+        QString name;
+        double size;
+        bool bold;
+    } fonts[] = {{"Times New Roman", 12, false}, {"Times New Roman", 12, true}, {"Times New Roman", 14, false},
+                 {"Arial", 12, false}};
+    const QString texts[] = {"Amoníaco anhidro ", "Amoníaco anhidro", "línea 1\nla línea 2, más larga"};
+    for (int pass = 0; pass < 2; ++pass) {
+        QSet<double> widths;
+        for (const auto& f : fonts)
+            for (const QString& t : texts) {
+                ruler.surface.setFontName(f.name);
+                const double kept = ruler.width(t, f.bold, f.size);
+                const QFontMetricsF fm(ruler.surface.currentFont());
+                double fresh = 0;
+                for (const QString& line : t.split('\n'))
+                    fresh = std::max(fresh, fm.horizontalAdvance(line));
+                EXPECT_EQ(kept, fresh) << f.name.toStdString() << ' ' << f.size << ' ' << f.bold << ": " << t.toStdString();
+                widths.insert(kept);
+            }
+        EXPECT_EQ(widths.size(), std::size(fonts) * std::size(texts)) << "every font and text measures apart";
+    }
+}
 
 TEST_F(PrintingTest, PageFromTheGuideChooserHasTheTitleLineAloneAndNoDistances)
 {
