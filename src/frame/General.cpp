@@ -143,6 +143,9 @@ void prepareWindowsAhead()
                          {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},
                          {"MS Sans Serif", 18, true}, {"Arial Black", 20.25}, {"Arial Black", 12}});
     rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
+    // About twice what an index view takes when its query runs (its rows, SQLite's pages and
+    // sort) and its window is built.
+    rt::readyMemoryAhead(size_t(8) << 20);
 }
 
 void readListsAhead()

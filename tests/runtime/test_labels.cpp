@@ -1,6 +1,11 @@
 // Auto-sized labels keep the measurements of their texts; whatever the label changes afterwards
 // (caption, font, width, word wrap) it must take the size measuring it afresh gives.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -293,5 +298,37 @@ TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
         QCoreApplication::processEvents();
     EXPECT_FALSE(rt::workWaitsForIdle());
 }
+
+// Memory made ready while the program waits is taken later without the system faulting its
+// pages in: a block of 20 MB (more than this test program ever frees before) allocated and
+// written afterwards costs next to no page faults; without it, about 5,000.
+// (The address sanitizer's allocator keeps freed memory its own way.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(LabelsTest, MemoryMadeReadyAheadIsTakenWithoutPageFaults)
+{
+    auto faultsOf = [](const std::function<void()>& work) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_THREAD, &before);
+        work();
+        getrusage(RUSAGE_THREAD, &after);
+        return after.ru_minflt - before.ru_minflt;
+    };
+    constexpr size_t kBlock = size_t(20) << 20;
+    auto writeABlock = [] {
+        char* p = static_cast<char*>(std::malloc(kBlock));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 1, kBlock);
+        asm volatile("" : : "r"(p) : "memory");  // the block is really written
+        std::free(p);
+    };
+    rt::readyMemoryAhead(size_t(24) << 20);
+    EXPECT_TRUE(rt::workWaitsForIdle()) << "made ready at once, not while the program waits";
+    for (int round = 0; round < 1000 && rt::workWaitsForIdle(); ++round)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(rt::workWaitsForIdle());
+    EXPECT_LT(faultsOf(writeABlock), 64);
+    EXPECT_LT(faultsOf(writeABlock), 64) << "memory freed went back to the system";
+}
+#endif
 
 }  // namespace
