@@ -11,6 +11,7 @@
 #include "tables/frmGreen.h"
 #include "tables/frmWater.h"
 #include "runtime/Form.h"
+#include "runtime/Memory.h"
 
 namespace General {
 
@@ -139,13 +140,13 @@ bool preparingAhead()
 // table's diagrams, which it reads for their sizes when it opens.
 void prepareWindowsAhead()
 {
+    // First, as it takes a few milliseconds in all: about twice the memory an index view takes
+    // when its query runs (its rows, SQLite's pages and sort) and its window is built.
+    rt::readyMemoryAhead(size_t(8) << 20);
     rt::warmTextDrawing({{"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25, true}, {"MS Sans Serif", 13.5, true},
                          {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},
                          {"MS Sans Serif", 18, true}, {"Arial Black", 20.25}, {"Arial Black", 12}});
     rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
-    // About twice what an index view takes when its query runs (its rows, SQLite's pages and
-    // sort) and its window is built.
-    rt::readyMemoryAhead(size_t(8) << 20);
 }
 
 void readListsAhead()

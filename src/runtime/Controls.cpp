@@ -1,11 +1,5 @@
 #include "runtime/Controls.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <cstdlib>
-#include <cstring>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -1610,29 +1604,6 @@ void readPicturesAhead(const QStringList& resources)
 {
     for (const QString& r : resources)
         whenIdle([r] { pictures::naturalSize(r); });
-}
-
-void readyMemoryAhead(size_t bytes)
-{
-#ifdef __GLIBC__
-    // Blocks of up to 64 MB come from the heap rather than from mappings of their own, which
-    // are given back when freed, and the heap keeps up to 256 MB freed at its top.
-    constexpr size_t kLargestFromHeap = size_t(64) << 20;
-    mallopt(M_MMAP_THRESHOLD, int(kLargestFromHeap));
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    bytes = std::min(bytes, kLargestFromHeap);
-    static constexpr size_t kStep = size_t(256) << 10;  // 64 pages
-    auto block = std::make_shared<char*>(nullptr);
-    whenIdle([block, bytes] { *block = static_cast<char*>(std::malloc(bytes)); });
-    for (size_t at = 0; at < bytes; at += kStep)
-        whenIdle([block, at, bytes] {
-            if (*block)
-                std::memset(*block + at, 0, std::min(kStep, bytes - at));
-        });
-    whenIdle([block] { std::free(*block); });
-#else
-    (void)bytes;
-#endif
 }
 
 }  // namespace rt

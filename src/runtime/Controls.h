@@ -496,11 +496,5 @@ void warmTextDrawing(const QList<FontSpec>& fonts);
 // Reads the pictures (vector files) in steps given to whenIdle: a picture is read once for the
 // run, at its first use otherwise.
 void readPicturesAhead(const QStringList& resources);
-// Makes `bytes` of memory ready in steps given to whenIdle. The first touch of a page of memory
-// waits for the system (about 16 microseconds a page on a virtual machine, nearly a millisecond
-// for each 64 pages), which would otherwise fall on the first rows read and windows built. From
-// then on, memory the program frees stays with it (it is not given back to the system), so
-// that what is made ready here, and what closed windows free, is taken again ready.
-void readyMemoryAhead(size_t bytes);
 
 }  // namespace rt

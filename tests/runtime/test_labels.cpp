@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "runtime/Form.h"
+#include "runtime/Memory.h"
 
 namespace {
 
