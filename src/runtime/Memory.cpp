@@ -61,18 +61,19 @@ void readyMemoryAhead(std::size_t bytes)
     bytes = std::min(bytes, kLargestFromHeap);
     // A step makes 256 KB ready: about a millisecond page by page, a tenth of it in one call.
     static constexpr std::size_t kStep = std::size_t(256) << 10;
-    auto block = std::make_shared<char*>(nullptr);
-    whenIdle([block, bytes] { *block = static_cast<char*>(std::malloc(bytes)); });
+    // The block goes with the last step, or with the steps left when the program ends first.
+    auto block = std::make_shared<std::unique_ptr<char, decltype(&std::free)>>(nullptr, &std::free);
+    whenIdle([block, bytes] { block->reset(static_cast<char*>(std::malloc(bytes))); });
     // Steps from the block's first whole page, so that none is left between two steps.
     for (std::size_t at = 0; at < bytes; at += kStep)
         whenIdle([block, at, bytes] {
             if (!*block)
                 return;
-            const auto start = reinterpret_cast<std::uintptr_t>(*block);
+            const auto start = reinterpret_cast<std::uintptr_t>(block->get());
             const std::uintptr_t from = roundUp(start, kPage) + at, end = start + bytes;
             makeReady(from, std::min(from + kStep, end));
         });
-    whenIdle([block] { std::free(*block); });
+    whenIdle([block] { block->reset(); });
 #else
     (void)bytes;
 #endif
