@@ -132,7 +132,7 @@ void Main()
 
 bool preparingAhead()
 {
-    return g_preparingAhead || g_db.readingAhead() || rt::workWaitsForIdle();
+    return g_preparingAhead || g_db.readingAhead() || rt::workWaitsForIdle() || rt::loadingPrintingAhead();
 }
 
 // The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
@@ -147,6 +147,8 @@ void prepareWindowsAhead()
                          {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},
                          {"MS Sans Serif", 18, true}, {"Arial Black", 20.25}, {"Arial Black", 12}});
     rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
+    // Last, so that its thread does not take a core from the lists read ahead.
+    rt::whenIdle([] { rt::loadPrintingAhead(); });
 }
 
 void readListsAhead()

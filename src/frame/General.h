@@ -72,7 +72,8 @@ void Start(const std::function<void()>& startUp = Main);
 // the rows already read. The start calls it once the welcome page is painted.
 void readListsAhead();
 // Has what the windows' first openings would load (their fonts' letters drawn, the pictures they
-// read for their sizes, memory to build them in) prepared while the program waits for the user.
+// read for their sizes, memory to build them in, the print support) prepared while the program
+// waits for the user.
 void prepareWindowsAhead();
 // True from the start until the lists are read ahead and the windows prepared.
 bool preparingAhead();

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImageReader>
+#include <QLibrary>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +100,13 @@ StartThread g_sessionBus;
 // reads the file. The start has them loaded on a thread of its own while it builds the splash.
 StartThread g_imageFormats;
 
+// The first printout loads the print support plugin and the libraries it needs (the system's
+// printing library among them): most of that is the dynamic loader binding them. Once the
+// welcome page is painted they are loaded on a thread of its own; the first printout then finds
+// them loaded.
+StartThread g_printSupport;
+std::atomic<bool> g_printSupportLoading{false};
+
 // The platforms on which Qt's accessibility bridge speaks over the session bus.
 bool bridgesAccessibilityOverSessionBus()
 {
@@ -169,6 +178,7 @@ void initialize(QApplication& app, bool testMode)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         g_sessionBus.finish();
         g_imageFormats.finish();
+        g_printSupport.finish();
     });
     app.setApplicationName(App::Title());
     app.setOrganizationName("velmora-torva");
@@ -363,6 +373,22 @@ void afterNextPaint(QWidget* widget, std::function<void()> work, int fallbackMs)
     widget->installEventFilter(watcher);
     QTimer::singleShot(fallbackMs, watcher, [watcher] { watcher->run(); });
 }
+
+void loadPrintingAhead()
+{
+    if (g_printSupport.thread.joinable())
+        return;
+    g_printSupportLoading = true;
+    g_printSupport.start([folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/printsupport")] {
+        for (const QFileInfo& plugin : QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+            QLibrary library(plugin.absoluteFilePath());
+            library.load();  // stays loaded: Qt's own loading of it finds it so
+        }
+        g_printSupportLoading = false;
+    });
+}
+
+bool loadingPrintingAhead() { return g_printSupportLoading; }
 
 void preparePointers()
 {

@@ -120,6 +120,9 @@ QCursor pointingHandCursor();
 // pictures read from files and sent to the display the first time a window uses them: done while
 // the program waits for the user, that cost leaves the first opening that shows a busy pointer.
 void preparePointers();
+// Loads the print support libraries on a thread of their own (see Runtime.cpp), once.
+void loadPrintingAhead();
+bool loadingPrintingAhead();
 // Runs `work` once, right after `widget` has next been painted (and the picture handed to the
 // window system), or after `fallbackMs` if no paint comes first; never once `widget` is gone.
 void afterNextPaint(QWidget* widget, std::function<void()> work, int fallbackMs = 1000);

@@ -1,6 +1,13 @@
 // The welcome page: its two layout sizes, its layout, its eleven buttons with the busy state
 // around them, the history button and the exit question.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <algorithm>
 
 #include <QApplication>
 #include <QMdiArea>
@@ -318,6 +325,19 @@ TEST_F(WelcomeTest, TheListsOpenFromRowsReadAheadAfterTheStart)
 
 // The start has the processor to itself until the welcome page is painted: only then are the
 // lists read ahead and the fonts drawn ahead.
+// Whether the print support plugins are loaded in this process.
+bool printSupportLoaded()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/printsupport");
+    const QFileInfoList plugins = QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files);
+    return !plugins.isEmpty() && std::all_of(plugins.begin(), plugins.end(), [](const QFileInfo& plugin) {
+        void* handle = dlopen(QFile::encodeName(plugin.absoluteFilePath()).constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    });
+}
+
 TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
 {
     restart();
@@ -330,7 +350,7 @@ TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
             const frmWelcome* page = rt::Forms::find<frmWelcome>();
             if (e->type() == QEvent::Paint && !painted && page && watched == page->clientWidget()) {
                 painted = true;
-                readingWhenPainted = g_db.readingAhead() || rt::workWaitsForIdle();
+                readingWhenPainted = g_db.readingAhead() || rt::workWaitsForIdle() || rt::loadingPrintingAhead();
             }
             return false;
         }
@@ -348,6 +368,7 @@ TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
         QThread::msleep(1);
     }
     EXPECT_FALSE(preparingAhead());
+    EXPECT_TRUE(printSupportLoaded()) << "the first printout would load the print support";
 }
 
 TEST_F(WelcomeTest, TheHistoryButtonFollowsTheHistoryOnEveryActivation)
