@@ -788,7 +788,7 @@ void printTable(int repetitions, int firstRuns)
                      after >= 0 ? rowsFrom(m.afterRan, m.afterKept).c_str() : "", floorText, ratioText);
     }
     if (!readAheadDone.empty())
-        std::fprintf(out, "\nWhat the start prepares ahead (the lists read, the fonts drawn) was ready %.1f ms after the "
+        std::fprintf(out, "\nWhat the start prepares ahead (the lists read, the fonts drawn, memory and the print support made ready) was ready %.1f ms after the "
                           "welcome page was painted (median of %zu fresh processes).\n",
                      median(readAheadDone), readAheadDone.size());
     std::fflush(out);
