@@ -1,6 +1,8 @@
 // Opening the database file, dynaset result sets and statements over the SQLite C API.
 #include "engine/Database.h"
 
+#include "base/Memory.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -529,6 +531,8 @@ private:
 
     // On the worker thread.
     void work(const QString& file) {
+        // The rows read here are this thread's first memory: ready in one call, not page by page.
+        base::readyMemoryNow(std::size_t(8) << 20);
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
