@@ -385,6 +385,8 @@ void loadPrintingAhead()
             library.load();  // stays loaded: Qt's own loading of it finds it so
         }
         g_printSupportLoading = false;
+        // Wakes the event loop of whoever waits for the preparing ahead to end.
+        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
     });
 }
 
