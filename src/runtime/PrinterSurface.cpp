@@ -106,16 +106,13 @@ double PrinterSurface::TextWidth(const QString& text) const
     key += QChar(0);
     key += QString::number(fontSize_, 'g', 17);
     key += fontBold_ ? u'b' : u'n';
-    if (const auto it = kept.constFind(key); it != kept.constEnd())
-        return it.value();
-    const QFontMetricsF fm(currentFont());
-    double widest = 0;
-    for (const QString& line : text.split('\n'))
-        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
-    if (kept.size() >= 20000)
-        kept.clear();
-    kept.insert(key, widest);
-    return widest;
+    return keptForRun(kept, std::move(key), 20000, [&] {
+        const QFontMetricsF fm(currentFont());
+        double widest = 0;
+        for (const QString& line : text.split('\n'))
+            widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
+        return widest;
+    });
 }
 
 double PrinterSurface::TextHeight(const QString& text) const
