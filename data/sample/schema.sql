@@ -17,10 +17,10 @@ CREATE TABLE Yellow (
 );
 CREATE INDEX Yellow_by_number ON Yellow (Yellow_Key);
 CREATE INDEX Yellow_by_name ON Yellow (Blue_Key);
--- A guide's materials; the fields beside the guide number are those the history and the
--- water-reactive list read, which they then take from the index without reading the rows.
+-- A guide's materials, with every other field: the index views, the history and the
+-- water-reactive list take their material fields from it without reading the rows.
 CREATE INDEX Yellow_by_guide ON Yellow (Guide_Number, ID, Name_of_material, PIH, Water_reactive,
-                                       Chemical_Warfare, Polymerization, Supp_text);
+                                       Chemical_Warfare, Polymerization, Supp_text, Yellow_Key, Blue_Key);
 
 -- The texts of the guide pages.
 CREATE TABLE Sentences (

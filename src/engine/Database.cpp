@@ -205,9 +205,8 @@ std::shared_ptr<ResultSnapshot> readRows(sqlite3* db, const QString& text, const
     int step;
     while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
-            // One call into the statement per value (each sqlite3_column_* call takes and
-            // releases the connection's lock); the value is read at once, on this thread,
-            // before the next step, which is all its use needs.
+            // One call into the statement per value; the value is read at once, on this
+            // thread, before the next step, which is all its use needs.
             sqlite3_value* v = sqlite3_column_value(st.get(), c);
             ResultSnapshot::Cell cell;
             cell.type = sqlite3_value_type(v);
@@ -286,8 +285,21 @@ bool mayRepeatRows(const ResultSnapshot& r) {
             if (!sameCell(r.cells[size_t(x * columns + c)], r.cells[size_t(y * columns + c)])) return false;
         return true;
     };
-    // By the first value first (often a key, or nearly one); rows that share its hash then by
-    // the hash of the rest, and rows that share both are compared.
+    // A column of numbers that are all different (a key, a rank) settles it at once.
+    std::vector<double> numbers(size_t(r.rows));
+    for (qsizetype c = 0; c < columns; ++c) {
+        bool allNumbers = true;
+        for (qsizetype row = 0; row < r.rows && allNumbers; ++row) {
+            const ResultSnapshot::Cell& cell = r.cells[size_t(row * columns + c)];
+            allNumbers = cell.type == SQLITE_INTEGER || cell.type == SQLITE_FLOAT;
+            if (allNumbers) numbers[size_t(row)] = number(cell);
+        }
+        if (!allNumbers || std::any_of(numbers.begin(), numbers.end(), [](double d) { return d != d; })) continue;
+        std::sort(numbers.begin(), numbers.end());
+        if (std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end()) return false;
+    }
+    // Otherwise by the first value first (often a key, or nearly one); rows that share its hash
+    // then by the hash of the rest, and rows that share both are compared.
     std::vector<std::pair<size_t, qsizetype>> byFirst;  // (hash, row)
     byFirst.reserve(size_t(r.rows));
     for (qsizetype row = 0; row < r.rows; ++row) byFirst.emplace_back(cellHash(r.cells[size_t(row * columns)]), row);
@@ -700,9 +712,11 @@ Database Database::open(const QString& path) {
 
     // Read and write, never create; a file that cannot be written opens read-only and every
     // write to it then fails with 3027. An absolute path is never taken for a "file:" URI.
+    // The connection is used by the thread that opened it only (the read-ahead has its own), so
+    // SQLite need not lock it at every call: reading a list takes one call per value.
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> db(raw, &sqlite3_close_v2);
     if (rc != SQLITE_OK) {
         const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -80,7 +80,8 @@ public:
 
 class Database {
 public:
-    // Opens an existing database file for reading and writing.
+    // Opens an existing database file for reading and writing. The database, its recordsets
+    // and its handle are used on the thread that opened it, one call at a time.
     // 3024: empty path or file not found; 3044: its folder does not exist or the path is not
     // valid; 3343: the file is not a database of our format (text, empty, damaged).
     static Database open(const QString& path);

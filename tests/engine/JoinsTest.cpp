@@ -231,6 +231,8 @@ TEST(Distinct, RunsWithoutItsDistinctOnlyWhereNoRowsRepeat) {
         {Query("SELECT DISTINCT a, k < 3 FROM T ORDER BY a DESC"), Both},
         {Query("SELECT DISTINCT b FROM T ORDER BY k DESC"), Both},
         {Query("SELECT DISTINCT n FROM T WHERE k < 3"), Both},
+        {Query("SELECT DISTINCT k > 3, k FROM T ORDER BY k"), WithoutDistinct},
+        {Query("SELECT DISTINCT n, a FROM T WHERE k < 4 ORDER BY k"), Both},
         {Query("SELECT DISTINCT bin FROM T WHERE k > ? ORDER BY k", {"4"}), Both},
         {Query("SELECT DISTINCT bin FROM T WHERE k < 4"), Both},  // equal only once case is ignored
         {Query("SELECT DISTINCT bin FROM T ORDER BY bin"), AsWritten},
