@@ -366,8 +366,10 @@ public:
     ResultCache& operator=(const ResultCache&) = delete;
 
     // The kept rows of the query, or those a read-ahead is reading at this moment (waited for),
-    // or nothing.
-    std::shared_ptr<const ResultSnapshot> find(const Query& q);
+    // or nothing. `readBeside` tells whether a reading asked for by the window's opener read them.
+    std::shared_ptr<const ResultSnapshot> find(const Query& q, bool* readBeside);
+    // Whether the query's rows are kept, or a read-ahead may still give them.
+    bool hasOrWillHave(const Query& q);
     void store(const Query& q, std::shared_ptr<const ResultSnapshot> snapshot) {
         forgetIfChanged();
         keptValues_ += qsizetype(snapshot->cells.size());
@@ -482,9 +484,10 @@ private:
 // one that asks for a query not started yet reads it itself, and the worker leaves it out.
 class ReadAheadRun {
 public:
-    ReadAheadRun(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries)
+    ReadAheadRun(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries, bool beside)
         : cache_(std::move(cache)), ticket_(cache_->readAheadStarts()), receiver_(std::make_unique<QObject>()),
-          queries_(std::move(queries)), ready_(size_t(queries_.size())), claimed_(size_t(queries_.size()), false) {
+          beside_(beside), queries_(std::move(queries)), ready_(size_t(queries_.size())),
+          claimed_(size_t(queries_.size()), false) {
         cache_->runStarts(this);
         thread_ = std::thread([this, file] { work(file); });
     }
@@ -498,7 +501,17 @@ public:
     ReadAheadRun& operator=(const ReadAheadRun&) = delete;
 
     bool finished() const { return finished_; }
+    bool beside() const { return beside_; }
     const ResultCache::Ticket& ticket() const { return ticket_; }
+
+    // Whether rowsFor may still give the rows of `q`: it is among the queries, not claimed by
+    // the asking thread, and being read, still to be read, or read and not taken yet.
+    bool mayGive(const Query& q) {
+        std::lock_guard lock(mutex_);
+        for (qsizetype i = 0; i < queries_.size(); ++i)
+            if (sameQuery(queries_[i], q)) return (i >= current_ && !claimed_[size_t(i)]) || ready_[size_t(i)];
+        return false;
+    }
 
     // On the asking thread: the rows of `q` if it is among the queries and read already or
     // being read now (then this waits for them); nothing if it is not among them, failed, was
@@ -544,7 +557,9 @@ private:
     // On the worker thread.
     void work(const QString& file) {
         // The rows read here are this thread's first memory: ready in one call, not page by page.
-        base::readyMemoryNow(std::size_t(8) << 20);
+        // A reading beside an opening window reads one list; its thread may be given the heap of
+        // a thread that ended (quick where the start's worker made it ready) or another one.
+        base::readyMemoryNow(std::size_t(beside_ ? 4 : 8) << 20);
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -628,6 +643,7 @@ private:
     const ResultCache::Ticket ticket_;
     std::unique_ptr<QObject> receiver_;  // lives on the asking thread; the hand-overs run there
     bool finished_ = false;              // asking thread only
+    const bool beside_;                  // asked for by a window's opener (readBeside)
     const QVector<Query> queries_;
     std::mutex mutex_;
     std::condition_variable wake_;      // the worker, when no write is going on any more
@@ -643,7 +659,8 @@ private:
     std::thread thread_;
 };
 
-std::shared_ptr<const ResultSnapshot> ResultCache::find(const Query& q) {
+std::shared_ptr<const ResultSnapshot> ResultCache::find(const Query& q, bool* readBeside) {
+    *readBeside = false;
     forgetIfChanged();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (!sameQuery(it->query, q)) continue;
@@ -652,16 +669,25 @@ std::shared_ptr<const ResultSnapshot> ResultCache::find(const Query& q) {
         return entries_.back().snapshot;
     }
     for (ReadAheadRun* run : runs_)
-        if (auto rows = run->rowsFor(q); rows && adopt(q, rows, run->ticket())) return rows;
+        if (auto rows = run->rowsFor(q); rows && adopt(q, rows, run->ticket())) {
+            *readBeside = run->beside();
+            return rows;
+        }
     return nullptr;
+}
+
+bool ResultCache::hasOrWillHave(const Query& q) {
+    forgetIfChanged();
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return sameQuery(e.query, q); }) ||
+           std::any_of(runs_.begin(), runs_.end(), [&](ReadAheadRun* run) { return run->mayGive(q); });
 }
 
 // The read-aheads of one database; letting it go stops them.
 class ReadAhead {
 public:
-    void start(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries) {
+    void start(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries, bool beside) {
         std::erase_if(runs_, [](const auto& run) { return run->finished(); });
-        runs_.push_back(std::make_unique<ReadAheadRun>(std::move(cache), file, std::move(queries)));
+        runs_.push_back(std::make_unique<ReadAheadRun>(std::move(cache), file, std::move(queries), beside));
     }
     bool running() const {
         return std::any_of(runs_.begin(), runs_.end(), [](const auto& run) { return !run->finished(); });
@@ -760,7 +786,12 @@ Database::ReadCounts Database::readCounts() const { return h ? h->cache->counts 
 
 void Database::readAhead(const QVector<Query>& queries) const {
     if (!h || queries.isEmpty()) return;
-    h->readAhead.start(h->cache, QString::fromUtf8(sqlite3_db_filename(h->db.get(), "main")), queries);
+    h->readAhead.start(h->cache, QString::fromUtf8(sqlite3_db_filename(h->db.get(), "main")), queries, false);
+}
+
+void Database::readBeside(const Query& q) const {
+    if (!h || h->cache->hasOrWillHave(q)) return;
+    h->readAhead.start(h->cache, QString::fromUtf8(sqlite3_db_filename(h->db.get(), "main")), {q}, true);
 }
 
 bool Database::readingAhead() const { return h && h->readAhead.running(); }
@@ -782,8 +813,9 @@ struct Recordset::Data {
 
     // Runs the query and replaces the rows; the current record becomes the first row.
     void read() {
-        if (auto known = cache->find(query)) {
-            ++cache->counts.kept;
+        bool readBeside = false;
+        if (auto known = cache->find(query, &readBeside)) {
+            ++(readBeside ? cache->counts.ran : cache->counts.kept);
             take(std::move(known));
             return;
         }

@@ -111,11 +111,18 @@ public:
     // done. Queries that fail are left to the windows. Letting the database go stops the reading
     // first.
     void readAhead(const QVector<Query>& queries) const;
-    // True while rows asked for by readAhead are still being read or wait to be handed over.
+    // True while rows asked for by readAhead or readBeside are still being read or wait to be
+    // handed over.
     bool readingAhead() const;
+    // Starts reading the rows of `q` at once on a thread of its own, as readAhead does, unless
+    // they are kept or a reading ahead has the query among its own: a window about to open it
+    // is built meanwhile on this thread and then takes the rows, waiting for the rest of them,
+    // instead of running the query after it has been built.
+    void readBeside(const Query& q) const;
 
-    // How many result sets were read by running their query, and how many were given the rows
-    // kept from an earlier run of the same query (for the speed measurements).
+    // How many result sets were read by running their query (on this thread, or on another one
+    // at readBeside's request), and how many were given the rows kept from an earlier run of the
+    // same query (for the speed measurements).
     struct ReadCounts {
         long long ran = 0;
         long long kept = 0;

@@ -352,6 +352,8 @@ namespace General {
 // busy pointer.
 void Open_water_list()
 {
+    // Its rows are read on the other processor while the window is built.
+    g_db.readBeside(waterListQuery());
     rt::Forms::Unload<frmWater>();
     g_SQL_Water = waterListQuery();
     rt::Forms::get<frmWater>().Show();

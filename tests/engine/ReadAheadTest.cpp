@@ -224,3 +224,53 @@ TEST_F(ReadAheadTest, AListOpenedWhileItIsReadAheadWaitsForTheWorkersRows) {
     db.readAhead({missing});
     EXPECT_EQ(errorNumber([&] { db.OpenRecordset(missing); }), base::err::DbTableNotFound);
 }
+
+// A list asked for by a window's opener is read on another connection while the window is
+// built; the window takes those rows instead of running the query itself. Nothing is read when
+// the rows are kept or a reading ahead may still give them, and rows a change may have made
+// stale are not used.
+TEST_F(ReadAheadTest, AListReadBesideItsOpeningIsTakenByTheWindow) {
+    // The statements run on the window's own connection.
+    QStringList onMain;
+    auto traceMain = [&] {
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, [](unsigned, void* context, void* statement, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            if (sql.startsWith("SELECT") && !sql.contains("pragma_")) static_cast<QStringList*>(context)->append(sql);
+            return 0;
+        }, &onMain);
+    };
+    traceMain();
+    db.readBeside(kIndex);
+    EXPECT_TRUE(db.readingAhead());
+    const engine::Database::ReadCounts before = db.readCounts();
+    const QList<QVariant> beside = everything(db.OpenRecordset(kIndex));
+    EXPECT_EQ(db.readCounts().ran, before.ran + 1) << "rows read for the opening count as its query";
+    EXPECT_EQ(db.readCounts().kept, before.kept);
+    EXPECT_TRUE(onMain.isEmpty()) << onMain.join('\n').toStdString();
+    engine::Database fresh = engine::Database::open(file("test.mdb"));
+    EXPECT_EQ(beside, everything(fresh.OpenRecordset(kIndex)));
+    waitForReadAhead();
+
+    // Kept: nothing to read.
+    db.readBeside(kIndex);
+    EXPECT_FALSE(db.readingAhead());
+    EXPECT_EQ(ran({kIndex}), 0);
+
+    // Queued behind a long list of a reading ahead: the window reads it itself, once.
+    const Query endless(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000000) "
+        "SELECT count(*) FROM n, Yellow");
+    db = engine::Database::open(file("test.mdb"));
+    onMain.clear();
+    traceMain();
+    db.readAhead({endless, kIndex});
+    db.readBeside(kIndex);
+    EXPECT_EQ(ran({kIndex}), 1);
+    EXPECT_EQ(onMain.join('\n').toStdString(), kIndex.sql.toStdString());
+
+    // Another connection writes after the ask: the list shows the table as it is now.
+    db = engine::Database::open(file("test.mdb"));
+    db.readBeside(kHistory);
+    onOtherConnection("INSERT INTO Summary (ID, Name) VALUES ('1017', 'cloro')");
+    EXPECT_EQ(column(kHistory, "ID"), QStringList({"1005", "1017"}));
+}
