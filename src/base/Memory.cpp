@@ -53,13 +53,15 @@ bool makeReady(void* fromPointer, void* toPointer, bool orTouch)
 #endif
 }
 
-void readyMemoryNow(std::size_t bytes)
+bool readyMemoryNow(std::size_t bytes)
 {
     keepFreedMemory();
-    if (char* block = static_cast<char*>(std::malloc(bytes))) {
-        makeReady(block, block + bytes, false);
-        std::free(block);
-    }
+    char* block = static_cast<char*>(std::malloc(bytes));
+    if (!block)
+        return false;
+    const bool ready = makeReady(block, block + bytes, false);
+    std::free(block);
+    return ready;
 }
 
 }  // namespace base

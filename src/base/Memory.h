@@ -19,7 +19,7 @@ void keepFreedMemory();
 bool makeReady(void* from, void* to, bool orTouch);
 
 // Makes `bytes` of the calling thread's heap ready now, where the system maps a run of pages in
-// one call (about 2.5 ms for 8 MB); elsewhere it does nothing.
-void readyMemoryNow(std::size_t bytes);
+// one call (about 2.5 ms for 8 MB), and returns true; elsewhere it does nothing and returns false.
+bool readyMemoryNow(std::size_t bytes);
 
 }  // namespace base

@@ -12,8 +12,8 @@ namespace rt {
 
 void readyMemoryAhead(std::size_t bytes)
 {
-    base::keepFreedMemory();
-    // A step makes 256 KB ready: about a millisecond page by page, a tenth of it in one call.
+    if (base::readyMemoryNow(bytes))
+        return;
     static constexpr std::size_t kStep = std::size_t(256) << 10;
     // The block goes with the last step, or with the steps left when the program ends first.
     auto block = std::make_shared<std::unique_ptr<char, decltype(&std::free)>>(nullptr, &std::free);

@@ -300,7 +300,7 @@ TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
     EXPECT_FALSE(rt::workWaitsForIdle());
 }
 
-// Memory made ready while the program waits is taken later without the system faulting its
+// Memory made ready ahead is taken later without the system faulting its
 // pages in: a block of 20 MB (more than this test program ever frees before) allocated and
 // written afterwards costs next to no page faults; without it, about 5,000.
 // (The address sanitizer's allocator keeps freed memory its own way.)
@@ -323,7 +323,6 @@ TEST_F(LabelsTest, MemoryMadeReadyAheadIsTakenWithoutPageFaults)
         std::free(p);
     };
     rt::readyMemoryAhead(size_t(24) << 20);
-    EXPECT_TRUE(rt::workWaitsForIdle()) << "made ready at once, not while the program waits";
     for (int round = 0; round < 1000 && rt::workWaitsForIdle(); ++round)
         QCoreApplication::processEvents();
     ASSERT_FALSE(rt::workWaitsForIdle());
