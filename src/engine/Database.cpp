@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -477,19 +478,72 @@ private:
     std::vector<std::pair<quint64, QSet<QString>>> writeLog_;  // tables each write wrote, while rows may come
 };
 
-// One reading ahead: a worker thread with its own read-only connection to the file reads the
-// queries one after the other and posts each result to the thread that asked for them, where
-// the kept results take it if nothing since could have made it stale. A window that asks for
-// the query being read at that moment waits for its rows instead of reading them a second time;
-// one that asks for a query not started yet reads it itself, and the worker leaves it out.
+// The worker thread of a database's readings ahead, started at the first and kept until the
+// database is let go, with its own read-only connection to the file: its heap is made ready and
+// the schema read once, and a list asked for later is read at once.
+class Reader {
+public:
+    explicit Reader(QString file) : file_(std::move(file)) {}
+    ~Reader() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // Whether nothing is being read or waits to be.
+    bool idle() {
+        std::lock_guard lock(mutex_);
+        return !active_ && queue_.empty();
+    }
+    // Reads the run's queries after those asked for before.
+    void submit(ReadAheadRun* run) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(run);
+        }
+        changed_.notify_all();
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    }
+    // Takes the run out of the queue, or waits until the worker is done with it.
+    void withdraw(ReadAheadRun* run) {
+        std::unique_lock lock(mutex_);
+        std::erase(queue_, run);
+        changed_.wait(lock, [&] { return active_ != run; });
+    }
+
+private:
+    void loop();
+
+    const QString file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<ReadAheadRun*> queue_;  // under mutex_
+    ReadAheadRun* active_ = nullptr;   // under mutex_
+    bool stopping_ = false;            // under mutex_
+    std::thread thread_;
+};
+
+// One reading ahead: the database's worker thread, with its own read-only connection to the
+// file, reads the queries one after the other and posts each result to the thread that asked for
+// them, where the kept results take it if nothing since could have made it stale. A window that
+// asks for the query being read at that moment waits for its rows instead of reading them a
+// second time; one that asks for a query not started yet reads it itself, and the worker leaves
+// it out.
 class ReadAheadRun {
 public:
-    ReadAheadRun(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries, bool beside)
+    ReadAheadRun(std::shared_ptr<ResultCache> cache, Reader& reader, QVector<Query> queries, bool beside)
         : cache_(std::move(cache)), ticket_(cache_->readAheadStarts()), receiver_(std::make_unique<QObject>()),
-          beside_(beside), queries_(std::move(queries)), ready_(size_t(queries_.size())),
+          reader_(reader), beside_(beside), queries_(std::move(queries)), ready_(size_t(queries_.size())),
           claimed_(size_t(queries_.size()), false) {
         cache_->runStarts(this);
-        thread_ = std::thread([this, file] { work(file); });
+        // Next for an idle worker: its first query counts as being read from now on.
+        started_ = reader_.idle();
+        reader_.submit(this);
     }
     ~ReadAheadRun() {
         stop();
@@ -520,7 +574,7 @@ public:
         std::unique_lock lock(mutex_);
         for (qsizetype i = 0; i < queries_.size(); ++i) {
             if (!sameQuery(queries_[i], q)) continue;
-            if (i > current_) {
+            if (!started_ || i > current_) {
                 claimed_[size_t(i)] = true;
                 return nullptr;
             }
@@ -544,28 +598,13 @@ public:
         wake_.notify_all();
     }
 
-private:
-    void stop() {
+    // On the worker thread, with its connection (none when the file could not be opened).
+    void work(sqlite3* raw) {
         {
             std::lock_guard lock(mutex_);
-            stopped_ = true;
+            started_ = true;
         }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-
-    // On the worker thread.
-    void work(const QString& file) {
-        // The rows read here are this thread's first memory: ready in one call, not page by page.
-        // A reading beside an opening window reads one list; its thread may be given the heap of
-        // a thread that ended (quick where the start's worker made it ready) or another one.
-        base::readyMemoryNow(std::size_t(beside_ ? 4 : 8) << 20);
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(raw, &sqlite3_close_v2);
-        if (rc == SQLITE_OK) {
-            registerExtensions(raw);
+        if (raw) {
             sqlite3_busy_handler(raw, &ReadAheadRun::busy, this);
             sqlite3_progress_handler(raw, 1000, &ReadAheadRun::progress, this);
             for (qsizetype i = 0; i < queries_.size() && !stopped_; ++i) {
@@ -591,18 +630,29 @@ private:
                 advanced_.notify_all();
                 if (rows) post([this, i] { handOver(i); });
             }
+            sqlite3_busy_handler(raw, nullptr, nullptr);
+            sqlite3_progress_handler(raw, 0, nullptr, nullptr);
         }
-        db.reset();
         {
             std::lock_guard lock(mutex_);
             current_ = queries_.size();
         }
         advanced_.notify_all();
         post([this] {
-            if (thread_.joinable()) thread_.join();  // the worker has nothing left to do
             finished_ = true;
             cache_->readAheadEnds();
         });
+    }
+
+private:
+    // The worker leaves the queries, or is done with them, once this returns.
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        reader_.withdraw(this);
     }
     // On the asking thread, through its event loop.
     void handOver(qsizetype i) {
@@ -642,6 +692,7 @@ private:
     std::shared_ptr<ResultCache> cache_;
     const ResultCache::Ticket ticket_;
     std::unique_ptr<QObject> receiver_;  // lives on the asking thread; the hand-overs run there
+    Reader& reader_;
     bool finished_ = false;              // asking thread only
     const bool beside_;                  // asked for by a window's opener (readBeside)
     const QVector<Query> queries_;
@@ -652,12 +703,45 @@ private:
     // and the query being read (those before it are done).
     std::vector<std::shared_ptr<const ResultSnapshot>> ready_;
     std::vector<bool> claimed_;
+    bool started_ = false;  // the worker has begun with these queries, or takes them next
     qsizetype current_ = 0;
     std::atomic<bool> stopped_ = false;
     std::atomic<int> writers_ = 0;
     std::atomic<bool> yielded_ = false;  // worker thread only, set from inside SQLite
-    std::thread thread_;
 };
+
+void Reader::loop() {
+    // The rows read here are this thread's first memory: ready in one call, not page by page.
+    base::readyMemoryNow(std::size_t(8) << 20);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(nullptr, &sqlite3_close_v2);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        active_ = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        if (!db) {
+            sqlite3* raw = nullptr;
+            const int rc = sqlite3_open_v2(QFile::encodeName(file_).constData(), &raw,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            db.reset(raw);
+            if (rc == SQLITE_OK) {
+                try {
+                    registerExtensions(raw);
+                } catch (const base::Error&) {
+                    db.reset();
+                }
+            } else {
+                db.reset();  // tried again for the next run
+            }
+        }
+        active_->work(db.get());
+        lock.lock();
+        active_ = nullptr;
+        changed_.notify_all();
+    }
+}
 
 std::shared_ptr<const ResultSnapshot> ResultCache::find(const Query& q, bool* readBeside) {
     *readBeside = false;
@@ -685,10 +769,13 @@ bool ResultCache::hasOrWillHave(const Query& q) {
 // The read-aheads of one database; letting it go stops them.
 class ReadAhead {
 public:
-    void start(std::shared_ptr<ResultCache> cache, const QString& file, QVector<Query> queries, bool beside) {
+    explicit ReadAhead(const QString& file) : reader_(file) {}
+    void start(std::shared_ptr<ResultCache> cache, QVector<Query> queries, bool beside) {
         std::erase_if(runs_, [](const auto& run) { return run->finished(); });
-        runs_.push_back(std::make_unique<ReadAheadRun>(std::move(cache), file, std::move(queries), beside));
+        runs_.push_back(std::make_unique<ReadAheadRun>(std::move(cache), reader_, std::move(queries), beside));
     }
+    // Whether a list asked for now would be read at once.
+    bool idle() { return reader_.idle(); }
     bool running() const {
         return std::any_of(runs_.begin(), runs_.end(), [](const auto& run) { return !run->finished(); });
     }
@@ -700,6 +787,7 @@ public:
     }
 
 private:
+    Reader reader_;  // first: its runs go before it
     std::vector<std::unique_ptr<ReadAheadRun>> runs_;
 };
 
@@ -716,6 +804,8 @@ private:
 };
 
 struct Database::Handle {
+    Handle(std::shared_ptr<sqlite3> connection, QString from, std::shared_ptr<ResultCache> kept, const QString& file)
+        : db(std::move(connection)), path(std::move(from)), cache(std::move(kept)), readAhead(file) {}
     std::shared_ptr<sqlite3> db;
     QString path;
     std::shared_ptr<ResultCache> cache;
@@ -769,7 +859,8 @@ Database Database::open(const QString& path) {
 
     Database d;
     auto cache = std::make_shared<ResultCache>(db);
-    d.h = std::make_shared<Handle>(Handle{std::move(db), path, std::move(cache), {}});
+    const QString file = QString::fromUtf8(sqlite3_db_filename(raw, "main"));
+    d.h = std::make_shared<Handle>(std::move(db), path, std::move(cache), file);
     return d;
 }
 
@@ -786,12 +877,13 @@ Database::ReadCounts Database::readCounts() const { return h ? h->cache->counts 
 
 void Database::readAhead(const QVector<Query>& queries) const {
     if (!h || queries.isEmpty()) return;
-    h->readAhead.start(h->cache, QString::fromUtf8(sqlite3_db_filename(h->db.get(), "main")), queries, false);
+    h->readAhead.start(h->cache, queries, false);
 }
 
 void Database::readBeside(const Query& q) const {
-    if (!h || h->cache->hasOrWillHave(q)) return;
-    h->readAhead.start(h->cache, QString::fromUtf8(sqlite3_db_filename(h->db.get(), "main")), {q}, true);
+    // Behind the lists read ahead at the start, the rows would come later than the window's own.
+    if (!h || !h->readAhead.idle() || h->cache->hasOrWillHave(q)) return;
+    h->readAhead.start(h->cache, {q}, true);
 }
 
 bool Database::readingAhead() const { return h && h->readAhead.running(); }
