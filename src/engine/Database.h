@@ -99,9 +99,10 @@ public:
 
     sqlite3* handle() const;  // for the database builder and the speed measurements
 
-    // Reads the rows of `queries` ahead, in that order, on a thread of its own with its own
-    // read-only connection to the same file, so that a list opened later finds them kept as if
-    // it had been opened before. The rows are handed over on this thread, through its event
+    // Reads the rows of `queries` ahead, in that order, after those asked for before, on the
+    // database's worker thread (started at the first reading, kept until the database is let go)
+    // with its own read-only connection to the same file, so that a list opened later finds them
+    // kept as if it had been opened before. The rows are handed over on this thread, through its event
     // loop, one query at a time, and only when nothing that could change them happened since the
     // call: a write of the program's own to a table the query reads, a write by another
     // connection, a schema change (then the window runs its query as usual). The calling thread
@@ -114,10 +115,10 @@ public:
     // True while rows asked for by readAhead or readBeside are still being read or wait to be
     // handed over.
     bool readingAhead() const;
-    // Starts reading the rows of `q` at once on a thread of its own, as readAhead does, unless
-    // they are kept or a reading ahead has the query among its own: a window about to open it
-    // is built meanwhile on this thread and then takes the rows, waiting for the rest of them,
-    // instead of running the query after it has been built.
+    // Has the worker read the rows of `q` at once, as readAhead does, unless they are kept, a
+    // reading ahead may still give them, or the worker is busy with other queries: a window
+    // about to open it is built meanwhile on this thread and then takes the rows, waiting for
+    // the rest of them, instead of running the query after it has been built.
     void readBeside(const Query& q) const;
 
     // How many result sets were read by running their query (on this thread, or on another one
