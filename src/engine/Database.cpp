@@ -726,14 +726,12 @@ void Reader::loop() {
             const int rc = sqlite3_open_v2(QFile::encodeName(file_).constData(), &raw,
                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
             db.reset(raw);
-            if (rc == SQLITE_OK) {
-                try {
-                    registerExtensions(raw);
-                } catch (const base::Error&) {
-                    db.reset();
-                }
-            } else {
-                db.reset();  // tried again for the next run
+            // Without its text rules the connection is of no use: tried again for the next run.
+            try {
+                if (rc != SQLITE_OK) db.reset();
+                else registerExtensions(raw);
+            } catch (const base::Error&) {
+                db.reset();
             }
         }
         active_->work(db.get());

@@ -102,9 +102,9 @@ public:
     // Reads the rows of `queries` ahead, in that order, after those asked for before, on the
     // database's worker thread (started at the first reading, kept until the database is let go)
     // with its own read-only connection to the same file, so that a list opened later finds them
-    // kept as if it had been opened before. The rows are handed over on this thread, through its event
-    // loop, one query at a time, and only when nothing that could change them happened since the
-    // call: a write of the program's own to a table the query reads, a write by another
+    // kept as if it had been opened before. The rows are handed over on this thread, through its
+    // event loop, one query at a time, and only when nothing that could change them happened since
+    // the call: a write of the program's own to a table the query reads, a write by another
     // connection, a schema change (then the window runs its query as usual). The calling thread
     // waits only when it opens the query being read at that moment, for its rows, rather than
     // reading them a second time; a query not started yet is read by the window and left out by

@@ -353,9 +353,10 @@ namespace General {
 void Open_water_list()
 {
     // Its rows are read on the other processor while the window is built.
-    g_db.readBeside(waterListQuery());
+    const engine::Query list = waterListQuery();
+    g_db.readBeside(list);
     rt::Forms::Unload<frmWater>();
-    g_SQL_Water = waterListQuery();
+    g_SQL_Water = list;
     rt::Forms::get<frmWater>().Show();
 }
 
