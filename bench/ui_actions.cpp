@@ -50,8 +50,6 @@ constexpr int kHistoryRows = 1000;  // history rows of the generated database
 
 QString g_programDir;               // holds the database, the settings file and the PDF output
 double g_coldStartMs = 0;
-// Result sets the timed actions read: by running their query, or from rows kept from before.
-engine::Database::ReadCounts g_timedReads;
 
 // ---------------------------------------------------------------------------------------------
 // Driving the program
@@ -68,14 +66,8 @@ void settle()
 // profiler can collect exactly the measured part (valgrind --toggle-collect='*userAction*').
 __attribute__((noinline)) void userAction(const std::function<void()>& action)
 {
-    const engine::Database::ReadCounts before = General::g_db.readCounts();
     action();
     settle();
-    const engine::Database::ReadCounts after = General::g_db.readCounts();
-    // A start opens a new database: its counts start from zero.
-    const bool sameDatabase = after.ran >= before.ran && after.kept >= before.kept;
-    g_timedReads.ran += after.ran - (sameDatabase ? before.ran : 0);
-    g_timedReads.kept += after.kept - (sameDatabase ? before.kept : 0);
 }
 
 // Runs the program's start: splash, main window, database check, welcome page.
@@ -157,9 +149,8 @@ frmGuidePage& openPageWithDistances()
     return page;
 }
 
-// The history back to the rows of the generated database. Nothing is written when there is
-// nothing to take away: a write to the history, even one that changes no row, makes the engine
-// forget the history's rows read ahead by the start, which a user's first opening would find.
+// The history back to the rows of the generated database; nothing is written when there is
+// nothing to take away.
 void trimHistory()
 {
     const engine::Query extra("SELECT count(*) AS n FROM Summary WHERE Key > ?", {kHistoryRows});
@@ -274,29 +265,14 @@ void startup(benchmark::State& state)
 }
 
 // The welcome page button of an index view; the query the view runs is its floor.
-// Opening an index view. The engine reuses the rows of a query while none of the tables it reads
-// was written. Before each opening (untimed), `before` can write a history row through the
-// program (Reuse kept: the index does not read the history) or change a row behind the engine's
-// back (every query runs again, as at the first opening after the start).
-enum class Before { Nothing, HistoryWrite, ForgetAll };
-void openIndex(benchmark::State& state, const std::string& name, int which, Before before = Before::Nothing)
+void openIndex(benchmark::State& state, const std::string& name, int which)
 {
     closeWindows();
     rt::CommandButton& button = which == 0   ? welcome().cmdIDNumber
                                 : which == 1 ? welcome().cmdMaterial
                                              : welcome().cmdChemWeap;
-    for (auto _ : state) {
-        if (before != Before::Nothing) {
-            state.PauseTiming();
-            const char* touch = "UPDATE Summary SET Bold = Bold WHERE Key = (SELECT min(Key) FROM Summary)";
-            if (before == Before::HistoryWrite)
-                General::g_db.Execute(engine::Query(touch));
-            else
-                sqlite3_exec(General::g_db.handle(), touch, nullptr, nullptr, nullptr);
-            state.ResumeTiming();
-        }
+    for (auto _ : state)
         userAction([&] { button.press(); });
-    }
     state.counters["rows"] = General::g_rsPages.RecordCount();
     g_floorQueries[name] = {General::g_SQL_Pages};
 }
@@ -517,9 +493,6 @@ std::vector<Action> allActions()
 
     withFloor("index/number/open", [](auto& s, auto& n) { openIndex(s, n, 0); });
     withFloor("index/name/open", [](auto& s, auto& n) { openIndex(s, n, 1); });
-    withFloor("index/number/open after a history write",
-              [](auto& s, auto& n) { openIndex(s, n, 0, Before::HistoryWrite); });
-    withFloor("index/number/open running its query", [](auto& s, auto& n) { openIndex(s, n, 0, Before::ForgetAll); });
     withFloor("index/chemical/open", [](auto& s, auto& n) { openIndex(s, n, 2); });
     noFloor("index/number/one row", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderSingleStepAdd); });
     noFloor("index/number/one page", [](auto& s, auto& n) { pageIndex(s, n, SA::SliderPageStepAdd); });
@@ -552,22 +525,16 @@ std::vector<Action> allActions()
 }
 
 
-// Runs an action; its counters say how many result sets each timed run read by running their
-// query and how many from kept rows.
+// Runs an action; an error skips it with its message.
 std::function<void(benchmark::State&)> guarded(std::function<void(benchmark::State&)> run)
 {
     return [run](benchmark::State& s) {
-        g_timedReads = {};
         try {
             run(s);
         } catch (const std::exception& e) {
             s.SkipWithError(e.what());
         } catch (const rt::ProgramEnded&) {
             s.SkipWithError("the program ended");
-        }
-        if (s.iterations() > 0) {
-            s.counters["ran"] = double(g_timedReads.ran) / double(s.iterations());
-            s.counters["kept"] = double(g_timedReads.kept) / double(s.iterations());
         }
     };
 }
@@ -595,30 +562,10 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Where an action's rows came from: "kept" when every result set it read was kept from an
-// earlier run, "query" when each ran its query, "kept NN%" for the share kept when it did both;
-// "-" when it read none.
-std::string rowsFrom(double ran, double kept)
-{
-    if (ran <= 0 && kept <= 0)
-        return "-";
-    if (ran <= 0)
-        return "kept";
-    if (kept <= 0)
-        return "query";
-    return "kept " + std::to_string(int(100 * kept / (kept + ran))) + "%";
-}
-
 struct Measured {
     std::string name;
     std::vector<double> action, floor, first;  // ms of each repetition / fresh process
-    double ran = 0, kept = 0;                     // per timed run, last repetition
-    double firstRan = 0, firstKept = 0;
     std::vector<double> firstStart;               // ms to the welcome page of each fresh process
-    // The same first run in fresh processes that first let what the start prepares ahead finish.
-    std::vector<double> firstAfter;
-    double afterRan = 0, afterKept = 0;
-    std::vector<double> readAheadDone;            // ms from the welcome page painted to its end
 };
 std::vector<Measured> g_table;
 
@@ -650,12 +597,6 @@ double milliseconds(const benchmark::BenchmarkReporter::Run& run)
            benchmark::GetTimeUnitMultiplier(run.time_unit);
 }
 
-double counter(const benchmark::BenchmarkReporter::Run& run, const char* name)
-{
-    const auto it = run.counters.find(name);
-    return it == run.counters.end() ? 0 : double(it->second);
-}
-
 // The console report; every repetition of every action is kept for the closing table.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
@@ -671,8 +612,6 @@ public:
                 m.floor.push_back(milliseconds(run));
             } else {
                 m.action.push_back(milliseconds(run));
-                m.ran = counter(run, "ran");
-                m.kept = counter(run, "kept");
             }
         }
     }
@@ -692,18 +631,15 @@ public:
                 continue;
             }
             ms = milliseconds(run);
-            ran = counter(run, "ran");
-            kept = counter(run, "kept");
         }
     }
-    double ms = -1, ran = 0, kept = 0;
+    double ms = -1;
     std::string error;
 };
 
 const char* const kFirstRunOption = "--first-run=";
 const char* const kDatabaseOption = "--database=";
 const char* const kFirstRunsOption = "--first-runs=";
-const char* const kAfterReadAheadOption = "--after-read-ahead";
 
 // Runs each measured action once in each of `count` fresh processes of this program, one after
 // the other, and notes the times.
@@ -717,39 +653,24 @@ void measureFirstRuns(const QString& database, int count)
         if (m.action.empty() || m.name == kStartName)
             continue;
         std::fprintf(stderr, "First run in fresh processes: %s\n", m.name.c_str());
-        for (const bool afterReadAhead : {false, true}) {
-            for (int i = 0; i < count; ++i) {
-                QProcess child;
-                QStringList arguments = {QString::fromStdString(kFirstRunOption + m.name), kDatabaseOption + database};
-                if (afterReadAhead)
-                    arguments << kAfterReadAheadOption;
-                child.start(self, arguments);
-                child.waitForFinished(120000);
-                const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-                const QStringList f = line.split(' ');
-                if (f.size() != 6 || f[0] != "first-run") {
-                    std::fprintf(stderr, "  no figure: %s\n%s", qPrintable(line), child.readAllStandardError().constData());
-                    continue;
-                }
-                if (afterReadAhead) {
-                    m.firstAfter.push_back(f[1].toDouble());
-                    m.afterRan = f[2].toDouble();
-                    m.afterKept = f[3].toDouble();
-                    m.readAheadDone.push_back(f[5].toDouble());
-                } else {
-                    m.first.push_back(f[1].toDouble());
-                    m.firstRan = f[2].toDouble();
-                    m.firstKept = f[3].toDouble();
-                    m.firstStart.push_back(f[4].toDouble());
-                }
+        for (int i = 0; i < count; ++i) {
+            QProcess child;
+            child.start(self, {QString::fromStdString(kFirstRunOption + m.name), kDatabaseOption + database});
+            child.waitForFinished(120000);
+            const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+            const QStringList f = line.split(' ');
+            if (f.size() != 3 || f[0] != "first-run") {
+                std::fprintf(stderr, "  no figure: %s\n%s", qPrintable(line), child.readAllStandardError().constData());
+                continue;
             }
+            m.first.push_back(f[1].toDouble());
+            m.firstStart.push_back(f[2].toDouble());
         }
     }
     // The start's first run is the start of each of those processes.
     if (start) {
         for (const Measured& m : g_table)
             start->first.insert(start->first.end(), m.firstStart.begin(), m.firstStart.end());
-        start->firstRan = 0;
     }
 }
 
@@ -759,38 +680,21 @@ void printTable(int repetitions, int firstRuns)
     std::fprintf(out, "\nStart of this process (QApplication to welcome page shown): %.1f ms\n", g_coldStartMs);
     std::fprintf(out, "\nms: medians of %d repetition(s) in this process, and of %d fresh process(es) for the first run.\n",
                  repetitions, firstRuns);
-    std::fprintf(out, "first: the action as the first thing after the start (a user who clicks at once, while the\n"
-                      "lists are still being read ahead); after r-a: the first run once what the start\n"
-                      "prepares ahead (the lists, the fonts) is ready (waited for outside the timed part).\n");
-    std::fprintf(out, "rows: kept = every result set had rows kept from an earlier run or read ahead; query = its\n"
-                      "query ran; kept NN%% = the share of the result sets that had kept rows.\n\n");
-    std::fprintf(out, "%-42s %10s %-11s %10s %-11s %10s %-11s %10s %7s\n", "action", "repeated", "rows", "first",
-                 "rows", "after r-a", "rows", "floor", "ratio");
-    std::vector<double> readAheadDone;
+    std::fprintf(out, "first: the action as the first thing after the start, in a fresh process.\n\n");
+    std::fprintf(out, "%-42s %10s %10s %10s %7s\n", "action", "repeated", "first", "floor", "ratio");
     for (const Measured& m : g_table) {
         if (m.action.empty())
             continue;
-        readAheadDone.insert(readAheadDone.end(), m.readAheadDone.begin(), m.readAheadDone.end());
-        const double action = median(m.action), first = median(m.first), after = median(m.firstAfter),
-                     floor = median(m.floor);
-        char firstText[32] = "-", afterText[32] = "-", floorText[32] = "-", ratioText[32] = "-";
+        const double action = median(m.action), first = median(m.first), floor = median(m.floor);
+        char firstText[32] = "-", floorText[32] = "-", ratioText[32] = "-";
         if (first >= 0)
             std::snprintf(firstText, sizeof firstText, "%.2f", first);
-        if (after >= 0)
-            std::snprintf(afterText, sizeof afterText, "%.2f", after);
         if (floor > 0) {
             std::snprintf(floorText, sizeof floorText, "%.3f", floor);
             std::snprintf(ratioText, sizeof ratioText, "%.1f", action / floor);
         }
-        std::fprintf(out, "%-42s %10.2f %-11s %10s %-11s %10s %-11s %10s %7s\n", m.name.c_str(), action,
-                     rowsFrom(m.ran, m.kept).c_str(), firstText,
-                     first >= 0 ? rowsFrom(m.firstRan, m.firstKept).c_str() : "", afterText,
-                     after >= 0 ? rowsFrom(m.afterRan, m.afterKept).c_str() : "", floorText, ratioText);
+        std::fprintf(out, "%-42s %10.2f %10s %10s %7s\n", m.name.c_str(), action, firstText, floorText, ratioText);
     }
-    if (!readAheadDone.empty())
-        std::fprintf(out, "\nWhat the start prepares ahead (the lists read, the fonts drawn, memory and the print support made ready) was ready %.1f ms after the "
-                          "welcome page was painted (median of %zu fresh processes).\n",
-                     median(readAheadDone), readAheadDone.size());
     std::fflush(out);
 }
 
@@ -820,11 +724,8 @@ int main(int argc, char** argv)
     const std::string firstRun = optionValue(argc, argv, kFirstRunOption);
     const std::string givenDatabase = optionValue(argc, argv, kDatabaseOption);
     const std::string firstRunsText = optionValue(argc, argv, kFirstRunsOption);
-    bool afterReadAhead = false;
-    for (int i = 1; i < argc; ++i)
-        afterReadAhead = afterReadAhead || strcmp(argv[i], kAfterReadAheadOption) == 0;
     const int firstRuns = firstRunsText.empty() ? 5 : std::max(0, std::atoi(firstRunsText.c_str()));
-    for (const char* option : {kFirstRunOption, kDatabaseOption, kFirstRunsOption, kAfterReadAheadOption})
+    for (const char* option : {kFirstRunOption, kDatabaseOption, kFirstRunsOption})
         dropOption(argc, argv, option);
     int repetitions = 1;
     for (int i = 1; i < argc; ++i)
@@ -885,18 +786,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "No action named \"%s\".\n", firstRun.c_str());
             return 2;
         }
-        // Optionally what the start prepares once the welcome page is painted (the lists read
-        // ahead, the fonts drawn ahead) is let finish first, as when the user looks at the
-        // welcome page for a moment before the first click.
-        double readAheadMs = 0;
-        if (afterReadAhead) {
-            QElapsedTimer wait;
-            wait.start();
-            while (General::preparingAhead())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            readAheadMs = double(wait.nsecsElapsed()) / 1e6;
-            settle();
-        }
         benchmark::RegisterBenchmark(it->name.c_str(), guarded(it->run))->Iterations(1)->Repetitions(1)->UseRealTime();
         int noArgs = 1;
         benchmark::Initialize(&noArgs, argv);
@@ -907,8 +796,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %s\n", firstRun.c_str(), reporter.error.c_str());
             return 1;
         }
-        std::printf("first-run %.4f %g %g %.2f %.2f\n", reporter.ms, reporter.ran, reporter.kept, g_coldStartMs,
-                    readAheadMs);
+        std::printf("first-run %.4f %.2f\n", reporter.ms, g_coldStartMs);
         std::fflush(stdout);
         stopProgram();
         return 0;

@@ -1,6 +1,8 @@
 #pragma once
-// Database engine services over SQLite: open a database file, open dynaset result sets from
-// SQL text with parameter values, execute INSERT/DELETE. Every failure raises base::Error.
+// Database engine services over SQLite, on one thread: open a database file, open dynaset result
+// sets from SQL text with parameter values, execute INSERT/DELETE. The SQL runs as written
+// (translateSql below is the whole dialect), each result set reads its own rows when it opens
+// or is requeried, and nothing is kept beyond the set. Every failure raises base::Error.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -80,17 +82,20 @@ public:
 
 class Database {
 public:
-    // Opens an existing database file for reading and writing. The database, its recordsets
-    // and its handle are used on the thread that opened it, one call at a time.
+    // Opens an existing database file for reading and writing. The database and its result sets
+    // are used on the thread that opened it, one call at a time.
     // 3024: empty path or file not found; 3044: its folder does not exist or the path is not
-    // valid; 3343: the file is not a database of our format (text, empty, damaged).
+    // valid; 3343: the file is not a database of our format (text, empty, damaged, a pipe or a
+    // device); 3045: another program holds it locked; 75: it cannot be read or opened.
     static Database open(const QString& path);
 
     Database() = default;             // an unset database; queries on it raise 3420
     bool isOpen() const;              // true once opened
     const QString& path() const;      // the path it was opened from
 
-    // A dynaset of the query (the rows are read now). Missing tables or fields raise an error:
+    // A dynaset of the query: the query runs now and every row is read into the set, which
+    // keeps them for its own moving until it is requeried or closed. Nothing is shared between
+    // result sets: each opening runs its query. Missing tables or fields raise an error:
     // 3078 no such table, 3075 any other SQL the engine cannot run, 3061 when the number of
     // values differs from the number of "?" parameters.
     Recordset OpenRecordset(const Query& q) const;
@@ -98,37 +103,6 @@ public:
     void Execute(const Query& q) const;
 
     sqlite3* handle() const;  // for the database builder and the speed measurements
-
-    // Reads the rows of `queries` ahead, in that order, after those asked for before, on the
-    // database's worker thread (started at the first reading, kept until the database is let go)
-    // with its own read-only connection to the same file, so that a list opened later finds them
-    // kept as if it had been opened before. The rows are handed over on this thread, through its
-    // event loop, one query at a time, and only when nothing that could change them happened since
-    // the call: a write of the program's own to a table the query reads, a write by another
-    // connection, a schema change (then the window runs its query as usual). The calling thread
-    // waits only when it opens the query being read at that moment, for its rows, rather than
-    // reading them a second time; a query not started yet is read by the window and left out by
-    // the worker. A write of the program's own makes the worker step aside until the write is
-    // done. Queries that fail are left to the windows. Letting the database go stops the reading
-    // first.
-    void readAhead(const QVector<Query>& queries) const;
-    // True while rows asked for by readAhead or readBeside are still being read or wait to be
-    // handed over.
-    bool readingAhead() const;
-    // Has the worker read the rows of `q` at once, as readAhead does, unless they are kept, a
-    // reading ahead may still give them, or the worker is busy with other queries: a window
-    // about to open it is built meanwhile on this thread and then takes the rows, waiting for
-    // the rest of them, instead of running the query after it has been built.
-    void readBeside(const Query& q) const;
-
-    // How many result sets were read by running their query (on this thread, or on another one
-    // at readBeside's request), and how many were given the rows kept from an earlier run of the
-    // same query (for the speed measurements).
-    struct ReadCounts {
-        long long ran = 0;
-        long long kept = 0;
-    };
-    ReadCounts readCounts() const;
 
 private:
     struct Handle;
@@ -145,29 +119,9 @@ inline constexpr const char* kSpanishNoCase = "NOCASE_ES";
 void registerExtensions(sqlite3* db);
 
 // The SQL text of the windows in the dialect SQLite runs: "DELETE * FROM X" (or "DELETE X.* FROM")
-// becomes "DELETE FROM X"; text inside quotes, brackets and comments is never touched. The LIKE
-// wildcards and the case rule need no rewriting: registerExtensions provides them. The joins are
-// then given the plan innerJoinsWhereRequired allows.
+// becomes "DELETE FROM X"; text inside quotes, brackets and comments is never touched. That is
+// the only change: the LIKE wildcards and the case rule need no rewriting, as registerExtensions
+// provides them, and every other text runs exactly as written.
 QString translateSql(const QString& sql);
-
-// The same SELECT with every LEFT JOIN that cannot add a row written as an inner join: a LEFT
-// JOIN whose right side each row of the result must have, because the WHERE clause (or the ON
-// condition of a join that keeps only matching rows) compares one of its columns with "=", "<",
-// ">", "<=", ">=", "<>", "!=" or LIKE in one of its AND-ed terms. Those comparisons are never
-// true on a missing (Null) value, so the rows and their order are those of the text as written,
-// while SQLite may start from the few rows the WHERE clause picks instead of a whole table.
-// Text it does not fully follow (subqueries, compounds, comments, other join forms) is returned
-// unchanged.
-QString innerJoinsWhereRequired(const QString& sql);
-
-// The text of a plain "SELECT DISTINCT ..." (one SELECT, no LIMIT or OFFSET) with the DISTINCT
-// taken out; an empty text for any other statement or text it does not fully follow.
-QString withoutDistinct(const QString& sql);
-
-// Texts the collation kSpanishNoCase holds equal once trailing blanks are dropped (blanks the
-// built-in RTRIM collation ignores): a relation that every collation SQLite may compare a result
-// column with, and plain byte equality, implies. `hashFoldedText` agrees with it.
-bool equalFoldedText(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB);
-size_t hashFoldedText(const unsigned char* text, int length);
 
 }  // namespace engine

@@ -215,27 +215,7 @@ qsizetype starFromAfterDelete(const QString& sql, qsizetype i) {
     return QStringView(sql).sliced(i, end - i).compare(u"FROM", Qt::CaseInsensitive) == 0 ? i : -1;
 }
 
-int withoutTrailingBlanks(const unsigned char* text, int length) {
-    while (length > 0 && text[length - 1] == ' ') --length;
-    return length;
-}
-
 }  // namespace
-
-bool equalFoldedText(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB) {
-    return compareSpanishNoCase(nullptr, withoutTrailingBlanks(a, lengthA), a, withoutTrailingBlanks(b, lengthB), b) == 0;
-}
-
-size_t hashFoldedText(const unsigned char* text, int length) {
-    const unsigned char* p = text;
-    const unsigned char* const end = text + withoutTrailingBlanks(text, length);
-    size_t h = 1469598103934665603ull;
-    while (p < end) {
-        const char32_t c = *p < 0x80 ? foldCase(*p++) : foldCase(nextCodePoint(p, end));
-        h = (h ^ c) * 1099511628211ull;
-    }
-    return h;
-}
 
 void registerExtensions(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -274,7 +254,7 @@ QString translateSql(const QString& sql) {
             }
         }
     }
-    return innerJoinsWhereRequired(out);
+    return out;
 }
 
 }  // namespace engine

@@ -111,7 +111,6 @@ void Main()
     g_preparingAhead = true;
     const auto prepare = [] {
         g_preparingAhead = false;
-        readListsAhead();
         prepareWindowsAhead();
     };
     frmWelcome* welcome = rt::Forms::find<frmWelcome>();
@@ -132,7 +131,7 @@ void Main()
 
 bool preparingAhead()
 {
-    return g_preparingAhead || g_db.readingAhead() || rt::workWaitsForIdle() || rt::loadingPrintingAhead();
+    return g_preparingAhead || rt::workWaitsForIdle() || rt::loadingPrintingAhead();
 }
 
 // The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
@@ -149,18 +148,6 @@ void prepareWindowsAhead()
     rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
     // Last, so that its thread does not take a core from the lists read ahead.
     rt::whenIdle([] { rt::loadPrintingAhead(); });
-}
-
-void readListsAhead()
-{
-    using lookup::IndexView;
-    QVector<engine::Query> lists = {lookup::indexViewQuery(IndexView::Number), lookup::indexViewQuery(IndexView::Name),
-                                    lookup::indexViewQuery(IndexView::Chemical), distancesTableQuery(), waterListQuery()};
-    // An empty history cannot be opened before a row is written, and that write would make
-    // its rows read now stale anyway.
-    if (!g_Summary_empty)
-        lists << historyQuery();
-    g_db.readAhead(lists);
 }
 
 void Start(const std::function<void()>& startUp)

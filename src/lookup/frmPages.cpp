@@ -577,11 +577,6 @@ void frmPages::Form_Unload(int& Cancel)
 void General::Open_index(short order, bool chem, bool busyPointer)
 {
     BusyMainWindow busy(busyPointer);
-    // The view's rows are read on the other processor while the window is built.
-    if (order == 0 || order == 1) {
-        using lookup::IndexView;
-        g_db.readBeside(lookup::indexViewQuery(order == 1 ? IndexView::Name : chem ? IndexView::Chemical : IndexView::Number));
-    }
     g_Pages_order = order;
     g_Pages_chem = chem;
     rt::Forms::Unload<frmPages>();

@@ -565,8 +565,6 @@ void General::Open_summary()
 {
     if (g_Summary_empty)
         return;
-    // Its rows are read on the other processor while the window is built.
-    g_db.readBeside(historyQuery());
     rt::Forms::Unload<frmSummary>();
     // A history with nothing left to list closes itself as soon as it is shown.
     frmSummary& summary = rt::Forms::get<frmSummary>();

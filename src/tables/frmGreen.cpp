@@ -338,10 +338,8 @@ namespace General {
 // Opens the distances table (View menu, toolbar, welcome page, contents).
 void Open_distances_table()
 {
-    // Every opening rebuilds the table from its first record. Its rows are read on the other
-    // processor while the window is built.
+    // Every opening rebuilds the table from its first record.
     g_SQL_Green = distancesTableQuery();
-    g_db.readBeside(g_SQL_Green);
     rt::Forms::Unload<frmGreen>();
     rt::Forms::get<frmGreen>().Show();
 }

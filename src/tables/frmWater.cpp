@@ -352,11 +352,8 @@ namespace General {
 // busy pointer.
 void Open_water_list()
 {
-    // Its rows are read on the other processor while the window is built.
-    const engine::Query list = waterListQuery();
-    g_db.readBeside(list);
     rt::Forms::Unload<frmWater>();
-    g_SQL_Water = list;
+    g_SQL_Water = waterListQuery();
     rt::Forms::get<frmWater>().Show();
 }
 

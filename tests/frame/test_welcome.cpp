@@ -295,36 +295,8 @@ TEST_F(WelcomeTest, EachButtonOpensItsWindowWhileThePageIsBusy)
     }
 }
 
-// Once the start has read the lists ahead, the first press of each list's button finds its rows
-// read already: no query runs.
-TEST_F(WelcomeTest, TheListsOpenFromRowsReadAheadAfterTheStart)
-{
-    const std::pair<Button, const char*> cases[] = {
-        {&frmWelcome::cmdIDNumber, "number index"}, {&frmWelcome::cmdMaterial, "name index"},
-        {&frmWelcome::cmdChemWeap, "chemical index"}, {&frmWelcome::cmdDistances, "distances table"},
-        {&frmWelcome::cmdWater, "water-reactive list"}, {&frmWelcome::cmdSummary, "history"},
-    };
-    exec("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('0004', 'Picrato de amonio seco', 0, 0)");
-    for (const auto& [button, list] : cases) {
-        SCOPED_TRACE(list);
-        restart();
-        frmWelcome& w = start();
-        for (int i = 0; i < 10000 && preparingAhead(); ++i) {
-            processEvents();
-            QThread::msleep(1);
-        }
-        ASSERT_FALSE(preparingAhead());
-        const engine::Database::ReadCounts before = g_db.readCounts();
-        (w.*button).press();
-        processEvents();
-        const engine::Database::ReadCounts after = g_db.readCounts();
-        EXPECT_EQ(after.ran, before.ran);
-        EXPECT_GT(after.kept, before.kept);
-    }
-}
-
 // The start has the processor to itself until the welcome page is painted: only then are the
-// lists read ahead and the fonts drawn ahead.
+// fonts drawn ahead.
 // Whether the print support plugins are loaded in this process.
 bool printSupportLoaded()
 {
@@ -340,6 +312,11 @@ bool printSupportLoaded()
 
 TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
 {
+    // What the starts of earlier cases in this process prepare ahead is let finish first.
+    for (int i = 0; i < 10000 && (rt::workWaitsForIdle() || rt::loadingPrintingAhead()); ++i) {
+        processEvents();
+        QThread::msleep(1);
+    }
     restart();
     databasePath();
     struct PaintSeen : QObject {
@@ -350,7 +327,7 @@ TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
             const frmWelcome* page = rt::Forms::find<frmWelcome>();
             if (e->type() == QEvent::Paint && !painted && page && watched == page->clientWidget()) {
                 painted = true;
-                readingWhenPainted = g_db.readingAhead() || rt::workWaitsForIdle() || rt::loadingPrintingAhead();
+                readingWhenPainted = rt::workWaitsForIdle() || rt::loadingPrintingAhead();
             }
             return false;
         }
@@ -362,7 +339,7 @@ TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
     ASSERT_TRUE(seen.painted);
     EXPECT_FALSE(seen.readingWhenPainted);
     // Right after it, not at some later moment.
-    EXPECT_TRUE(g_db.readingAhead() || rt::workWaitsForIdle());
+    EXPECT_TRUE(rt::workWaitsForIdle());
     for (int i = 0; i < 10000 && preparingAhead(); ++i) {
         processEvents();
         QThread::msleep(1);
