@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "EngineTestSupport.h"
+#include "support/QtPrinters.h"
 #include "support/SampleDatabase.h"
 
 using engine::Query;
