@@ -135,8 +135,8 @@ bool preparingAhead()
 }
 
 // The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
-// the user looks at it (and while the lists are read on the other thread), and the distances
-// table's diagrams, which it reads for their sizes when it opens.
+// the user looks at it, and the distances table's diagrams, which it reads for their sizes when
+// it opens.
 void prepareWindowsAhead()
 {
     // First, as it takes a few milliseconds in all: about twice the memory an index view takes
@@ -146,7 +146,6 @@ void prepareWindowsAhead()
                          {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},
                          {"MS Sans Serif", 18, true}, {"Arial Black", 20.25}, {"Arial Black", 12}});
     rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
-    // Last, so that its thread does not take a core from the lists read ahead.
     rt::whenIdle([] { rt::loadPrintingAhead(); });
 }
 

@@ -71,7 +71,7 @@ void Start(const std::function<void()>& startUp = Main);
 // read for their sizes, memory to build them in, the print support) prepared while the program
 // waits for the user.
 void prepareWindowsAhead();
-// True from the start until the lists are read ahead and the windows prepared.
+// True from the start until the windows are prepared.
 bool preparingAhead();
 // Gives the shared state its start values.
 void Initialize_globals();
