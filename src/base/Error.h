@@ -18,6 +18,7 @@ private:
 
 // Numbers used across the program.
 namespace err {
+inline constexpr int InvalidArgument = 5;         // a procedure called with an argument it cannot take
 inline constexpr int FileNotFound = 53;          // a sequential file that does not exist
 inline constexpr int PathFileAccess = 75;        // a file or folder that cannot be read or written
 inline constexpr int InvalidUseOfNull = 94;

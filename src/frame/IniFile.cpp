@@ -24,8 +24,15 @@ QString decode(const QByteArray& bytes)
 // of many fields is read in time linear in its length.
 bool isKey(QStringView field) { return field.left(5).compare(u"VESKA", Qt::CaseInsensitive) == 0; }
 
-// The file holds two short lines; anything longer is a damaged file.
-constexpr qint64 kMaxSize = 64 * 1024;
+// The file holds two short lines, and a long one is still read in time linear in its size; only
+// a file far beyond any settings file's size is refused rather than held in memory.
+constexpr qint64 kMaxSize = 16 * 1024 * 1024;
+
+[[noreturn]] void cannotRead(const QString& iniPath, const char* why)
+{
+    throw base::Error(base::err::PathFileAccess,
+                      QStringLiteral("Cannot read '%1': %2").arg(iniPath, QLatin1String(why)).toStdString());
+}
 }  // namespace
 
 QString parseDatabasePath(const QByteArray& content)
@@ -58,8 +65,14 @@ QString parseDatabasePath(const QByteArray& content)
                 field = comma < 0 ? line.mid(pos) : line.mid(pos, comma - pos);
                 pos = comma < 0 ? line.size() + 1 : comma + 1;
             }
-            if (isKey(field))
-                path = field.mid(6);  // a key with nothing after it gives an empty path
+            if (!isKey(field))
+                continue;
+            // The value starts after the key and the character that follows it: a key with
+            // nothing at all after it is a line that cannot be read. A key and "=" alone give an
+            // empty path.
+            if (field.size() == 5)
+                throw base::Error(base::err::InvalidArgument, "Invalid procedure call or argument");
+            path = field.mid(6);
         }
     }
     return path;
@@ -67,20 +80,23 @@ QString parseDatabasePath(const QByteArray& content)
 
 QString readDatabasePath(const QString& iniPath)
 {
-    QFile f(iniPath);
     const QFileInfo info(iniPath);
     if (!info.exists())
         throw base::Error(base::err::FileNotFound, "File not found");
-    // Only a regular file of a settings file's size is read: a pipe would block the start-up
-    // and a device never ends. Anything else is a damaged file that names no database, and the
-    // user is asked for one.
-    if (!info.isFile() || info.size() > kMaxSize)
-        return QString();
+    // Only a regular file is opened: a pipe would block the start-up and a device never ends.
+    // A folder, a pipe or a device in the file's place is a settings file that cannot be read.
+    if (!info.isFile())
+        cannotRead(iniPath, "not a file");
+    if (info.size() > kMaxSize)
+        cannotRead(iniPath, "too large");
+    QFile f(iniPath);
     if (!f.open(QIODevice::ReadOnly))
-        throw base::Error(base::err::PathFileAccess, "Path/File access error");
+        cannotRead(iniPath, "cannot be opened");
     const QByteArray content = f.read(kMaxSize + 1);   // it may have grown since
+    if (f.error() != QFileDevice::NoError)
+        cannotRead(iniPath, "read error");
     if (content.size() > kMaxSize)
-        return QString();
+        cannotRead(iniPath, "too large");
     return parseDatabasePath(content);
 }
 

@@ -47,13 +47,19 @@ void frmGuidePage::cmdPrint_Click()
     if (!failure)
         return;
 
-    // Whatever was printed so far is sent out, and the user learns that it is not complete.
-    if (failure->number() == rt::PrinterFault) {
+    // The printer refused or lost the document, or the disk refused the PDF file: whatever was
+    // printed so far is sent out, and the user learns that the printout is not complete and what
+    // to look at.
+    if (failure->number() == rt::PrinterFault || failure->number() == rt::PrintFileFault) {
         rt::tryStep([] { rt::Printer().EndDoc(); });
-        rt::MsgBox(QStringLiteral("No se pudo completar la impresión de la página de la guía (error %1). "
-                                  "Revise la impresora y vuelva a imprimirla.")
-                       .arg(failure->number()),
-                   48);
+        const QString text =
+            failure->number() == rt::PrinterFault
+                ? QStringLiteral("No se pudo completar la impresión de la página de la guía (error %1). "
+                                 "Revise la impresora y vuelva a imprimirla.")
+                : QStringLiteral("No se pudo guardar la página de la guía en el archivo elegido (error %1). "
+                                 "Revise que el disco tenga espacio y que se pueda escribir en esa carpeta, "
+                                 "y vuelva a imprimirla.");
+        rt::MsgBox(text.arg(failure->number()), 48);
         return;
     }
     // Anything else is not the printer's doing: the page being printed still gets its footer.

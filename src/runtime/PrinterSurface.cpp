@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrintDialog>
 #include <QHash>
@@ -310,8 +312,27 @@ void QtPrinterBackend::beginDocument()
 {
     if (painter_ && painter_->isActive())
         painter_->end();
+    painter_.reset();
+    pdf_.reset();
+    file_.reset();
+
+    QPagedPaintDevice* device = printer_.get();
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        const QString path = printer_->outputFileName();
+        file_ = std::make_unique<QFile>(path);
+        if (path.isEmpty() || !file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw Error(PrintFileFault, QStringLiteral("Cannot create '%1': %2").arg(path, file_->errorString()).toStdString());
+        pdf_ = std::make_unique<QPdfWriter>(file_.get());
+        pdf_->setPageLayout(printer_->pageLayout());
+        pdf_->setResolution(printer_->resolution());
+        pdf_->setTitle(printer_->docName());
+        pdf_->setCreator(printer_->creator());
+        pdf_->setPdfVersion(printer_->pdfVersion());
+        device = pdf_.get();
+    }
+
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get()))
+    if (!painter_->begin(device))
         throw Error(PrinterFault, "Printer error: the document could not be started.");
     // The painter works in twips from the corner of the printable area.
     const double scale = printer_->resolution() / kTwipsPerInch;
@@ -336,13 +357,30 @@ void QtPrinterBackend::drawLine(double x1, double y1, double x2, double y2)
 
 void QtPrinterBackend::newPage()
 {
-    if (!printer_->newPage())
+    const bool started = pdf_ ? pdf_->newPage() : printer_->newPage();
+    if (!started)
         throw Error(PrinterFault, "Printer error: a new page could not be started.");
 }
 
 void QtPrinterBackend::endDocument()
 {
     const bool ended = painter_ && painter_->end();
+    if (file_) {
+        // Every byte of the document must have reached the file.
+        bool written = ended && file_->error() == QFileDevice::NoError && file_->flush();
+        QString why = file_->errorString();
+        file_->close();
+        if (written && file_->error() != QFileDevice::NoError) {
+            written = false;
+            why = file_->errorString();
+        }
+        const QString path = file_->fileName();
+        pdf_.reset();
+        file_.reset();
+        if (!written)
+            throw Error(PrintFileFault, QStringLiteral("Cannot write '%1': %2").arg(path, why).toStdString());
+        return;
+    }
     if (!ended || printer_->printerState() == QPrinter::Error)
         throw Error(PrinterFault, "Printer error: the document could not be finished.");
 }

@@ -17,7 +17,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/Error.h"
+
+class QFile;
 class QPainter;
+class QPdfWriter;
 class QPrintDialog;
 class QPrinter;
 
@@ -25,6 +29,9 @@ namespace rt {
 
 // The error number of a printer that refused or lost the document.
 inline constexpr int PrinterFault = 482;
+// The error number of a PDF file that could not be created or written whole (a full disk, a
+// folder that cannot be written, a device that refuses the bytes).
+inline constexpr int PrintFileFault = base::err::PathFileAccess;
 
 // The font of a printed text: as the program named it, and as it is drawn (one unit of the
 // drawing font's pixel size is one twip).
@@ -130,6 +137,9 @@ void ShowPrinter(int flags, const QString& documentName = QString());
 QString defaultPdfPath(const QString& documentName);
 
 // ---- a real printer, or a PDF file, through QPrinter ----
+// A PDF file is written by a PDF writer of the same page layout and resolution into a file of
+// our own, whose write errors are seen: the printer's own PDF output reports success whatever
+// the disk did with the bytes.
 class QtPrinterBackend : public PrinterBackend {
 public:
     explicit QtPrinterBackend(std::unique_ptr<QPrinter> printer);
@@ -145,6 +155,8 @@ public:
 
 private:
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QFile> file_;          // a PDF file's output, while its document is open
+    std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
 };
 

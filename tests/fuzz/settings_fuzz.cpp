@@ -1,22 +1,21 @@
-// Fuzz target for the settings-file reader: any bytes (up to the 64 KiB the program reads) must
-// give a path without a crash, a sanitizer report or a hang. Not part of the normal build; build
-// and run it by hand from the top of the source tree:
-//
-//   clang++-14 -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
-//       -I src $(pkg-config --cflags Qt6Core) tests/fuzz/settings_fuzz.cpp src/frame/IniFile.cpp \
-//       $(pkg-config --libs Qt6Core) -o /tmp/settings_fuzz
-//   mkdir -p /tmp/settings_corpus
-//   /tmp/settings_fuzz -max_len=65536 -max_total_time=180 -timeout=10 /tmp/settings_corpus
+// Fuzz target for the settings-file reader: any bytes must give a path, or the error of a line
+// that cannot be read, without a crash, a sanitizer report or a hang. Built with the option
+// VELMORA_FUZZ; README.md says how to build and run it.
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "base/Error.h"
 #include "frame/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    (void)IniFile::parseDatabasePath(bytes);
+    try {
+        (void)IniFile::parseDatabasePath(bytes);
+    } catch (const base::Error&) {
+        // A key with nothing after it: the reader's own answer for such a file.
+    }
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
@@ -697,6 +699,54 @@ TEST_F(PrintingTest, AFailureNotThePrintersFinishesThePageAndDoesNotBlameThePrin
 }
 
 // ---- end to end ----
+
+// A PDF file is a printout only when every byte of it reached the disk: a device that refuses the
+// bytes (as a full disk does) or a folder that cannot hold the file is told, and a good file is
+// written whole.
+TEST_F(PrintingTest, APdfFileTheDiskRefusesIsTold)
+{
+    const QString refused = "No se pudo guardar la página de la guía en el archivo elegido (error 75). Revise que "
+                            "el disco tenga espacio y que se pueda escribir en esa carpeta, y vuelva a imprimirla.";
+    const QString notAFolder = QDir(programDir.path()).filePath("no_es_carpeta");
+    QFile f(notAFolder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString good = QDir(programDir.path()).filePath("Guia 125.pdf");
+    const struct {
+        QString path;
+        bool told;
+    } cases[] = {
+        {"/dev/full", true},
+        {QDir(notAFolder).filePath("Guia 125.pdf"), true},
+        {good, false},
+    };
+    frmGuidePage& page = open("125", kAmmoniaLine);
+    giveDistances(page, 1005, "Amoníaco anhidro ", " ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        rt::testing::reset();
+        rt::testing::printerPdfNext(c.path);
+        page.cmdPrint.press();
+        processEvents();
+
+        if (c.told) {
+            ASSERT_EQ(rt::testing::messages().size(), 1u);
+            EXPECT_EQ(rt::testing::messages()[0].text, refused);
+            EXPECT_EQ(rt::testing::messages()[0].style, 48);
+            EXPECT_EQ(rt::testing::messages()[0].title, "VELMORA TORVA");
+        } else {
+            EXPECT_TRUE(rt::testing::messages().empty());
+            QFile pdf(c.path);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            const QByteArray bytes = pdf.readAll();
+            EXPECT_TRUE(bytes.startsWith("%PDF-"));
+            EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+        }
+        EXPECT_FALSE(rt::Printer().documentOpen());
+        EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(notAFolder).filePath("Guia 125.pdf")));
+}
 
 // A user's documents folder, as a Spanish desktop names it, in a home folder of the test's own.
 class PdfPrintingTest : public PrintingTest {

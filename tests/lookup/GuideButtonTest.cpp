@@ -4,6 +4,9 @@
 #include <optional>
 #include <set>
 
+#include <QFile>
+#include <sqlite3.h>
+
 #include "LookupFixture.h"
 #include "guides/frmGuidePage.h"
 #include "lookup/frmSummary.h"
@@ -324,6 +327,30 @@ TEST_F(GuideButtonTest, UnwritableDatabaseWarnsOfTheGasesAndOffersOnlyAHistoryTh
     }
     exec("PRAGMA query_only = OFF");
     EXPECT_EQ(summary().size(), 1u);
+}
+
+TEST_F(GuideButtonTest, ADatabaseHeldByAnotherProgramStillOpensTheGuideAndSaysSo)
+{
+    setMaterials({{"1005", "Amoníaco anhidro", 125, 1}});
+    frmPages& f = openIndex(0);
+    // Another program writing the database holds it past the wait for it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    f.cmdGuide[0].press();
+    processEvents();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    frmGuidePage* page = rt::Forms::find<frmGuidePage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->lblNameProduct.Caption(), "Amoníaco anhidro, Número de identificación 1005");
+    expectMessages({{"No se pudo guardar este material en el resumen: la base de datos está en uso por otro "
+                     "programa. Por favor intentar de nuevo más tarde.",
+                     48, kTitle}});
+    EXPECT_TRUE(General::g_Summary_empty);
+    EXPECT_TRUE(summary().empty());
 }
 
 TEST_F(GuideButtonTest, HistoryInsertStoresItsFourValues)
