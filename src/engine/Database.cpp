@@ -35,6 +35,9 @@ namespace {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         fail(err::DbUnrecognizedFormat, message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fail(err::DbFileInUse, message);
     default:
         fail(err::DbGeneric, message);
     }

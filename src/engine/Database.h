@@ -97,9 +97,11 @@ public:
     // keeps them for its own moving until it is requeried or closed. Nothing is shared between
     // result sets: each opening runs its query. Missing tables or fields raise an error:
     // 3078 no such table, 3075 any other SQL the engine cannot run, 3061 when the number of
-    // values differs from the number of "?" parameters.
+    // values differs from the number of "?" parameters, 3045 when another program holds the
+    // file locked past the wait for it.
     Recordset OpenRecordset(const Query& q) const;
-    // Runs an INSERT or DELETE statement. A database that cannot be written raises 3027.
+    // Runs an INSERT or DELETE statement. A database that cannot be written raises 3027; one
+    // another program still holds locked once the wait for it has run out raises 3045.
     void Execute(const Query& q) const;
 
     sqlite3* handle() const;  // for the database builder and the speed measurements

@@ -1,7 +1,5 @@
 #include "lookup/MaterialRow.h"
 
-#include <sqlite3.h>
-
 #include "frame/General.h"
 #include "guides/frmGuidePage.h"
 #include "runtime/Runtime.h"
@@ -57,28 +55,12 @@ int addHistoryRows(const QVector<HistoryRow>& rows)
     return written;
 }
 
-namespace {
-
-// Whether the write failed because another program holds the database: it still held it when
-// the wait for it ran out, which SQLite's own result code of the write tells.
-bool heldByAnotherProgram(const base::Error& e)
-{
-    if (e.number() == base::err::DbFileInUse)
-        return true;
-    if (e.number() != base::err::DbGeneric || !General::g_db.isOpen())
-        return false;
-    const int code = sqlite3_errcode(General::g_db.handle()) & 0xFF;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-}
-
-}  // namespace
-
 void tellHistoryNotChanged(const QString& what, const base::Error& e)
 {
     QString why;
     if (e.number() == base::err::DbReadOnly)
         why = QStringLiteral(": la base de datos no admite cambios (archivo o carpeta de sólo lectura).");
-    else if (heldByAnotherProgram(e))
+    else if (e.number() == base::err::DbFileInUse)
         why = QStringLiteral(": la base de datos está en uso por otro programa. Por favor intentar de nuevo más tarde.");
     else
         why = QStringLiteral(" (error %1).").arg(e.number());
