@@ -8,18 +8,23 @@ namespace {
 
 const char* const kGuideListSql =
     "SELECT DISTINCT Guides_pages.Key, Guides_pages.Guide_page, Sentences.Sentences FROM Guides_pages "
-    "LEFT JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2 "
+    "INNER JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2 "
     "ORDER BY Guides_pages.Guide_page";
 
 constexpr double kGap = 120;
 
 }  // namespace
 
+engine::Query guideListQuery()
+{
+    return engine::Query(kGuideListSql);
+}
+
 namespace General {
 
 void Open_guide_chooser()
 {
-    g_SQL_Guide = engine::Query(kGuideListSql);
+    g_SQL_Guide = guideListQuery();
     g_rsGuide = g_db.OpenRecordset(g_SQL_Guide);
     rt::Forms::Unload<frmGuide>();
     rt::Forms::get<frmGuide>().Show();

@@ -1,8 +1,13 @@
 #pragma once
 // The guide chooser: all 62 guides as a grid of buttons, each captioned with its guide number and
 // showing the guide's product-class line as its tooltip. A click opens that guide page.
+#include "engine/Database.h"
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
+
+// The guides the chooser offers: one row per guide with its product-class line, in guide-number
+// order.
+engine::Query guideListQuery();
 
 class frmGuide : public rt::Form {
 public:

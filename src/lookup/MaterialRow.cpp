@@ -11,6 +11,18 @@ QString materialLine(const QString& name, const QString& id)
     return name + ", Número de identificación " + id;
 }
 
+engine::Query indexQuery(const engine::Query& restriction, const QString& orderBy)
+{
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM Yellow "
+        "INNER JOIN Guides_pages ON Yellow.Guide_Number = Guides_pages.Guide_page "
+        "INNER JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key "
+        "WHERE Sentences.Code = 2");
+    if (!restriction.isEmpty())
+        sql += " AND (" + restriction.sql + ")";
+    return engine::Query(sql + " ORDER BY " + orderBy, restriction.params);
+}
+
 engine::Query greenRowQuery(const QString& id, const QString& rowName)
 {
     // Green.ID is a whole number column: the text value is compared with it as a number.

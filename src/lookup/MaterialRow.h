@@ -18,12 +18,12 @@ inline const QString kSpilledInWater = QStringLiteral("(cuando es derramado en e
 inline const QString kSpilledOnLand = QStringLiteral("(cuando es derramado sobre la tierra)");
 inline const QString kUsedAsWeapon = QStringLiteral("(cuando es utilizado como una arma)");
 
-// The start of every index query: each material with its guide's product-class line (the tooltip
-// of its guide button), ready for a WHERE clause.
-inline const QString kIndexSelect = QStringLiteral(
-    "SELECT DISTINCT Yellow.*, Sentences.Sentences FROM (Yellow LEFT JOIN Guides_pages ON "
-    "Yellow.Guide_Number = Guides_pages.Guide_page) LEFT JOIN Sentences ON "
-    "Guides_pages.Sentences_key = Sentences.Key ");
+// The index query: each material with its guide's product-class line (the tooltip of its guide
+// button); a material whose guide has no such line is not listed. `restriction`, a condition on
+// the material's fields with its values, narrows the list when it is not empty; `orderBy` lists
+// the sort columns. The joins are inner joins: every listed row needs its guide's line, and
+// SQLite can then start from the few product-class lines instead of from every material.
+engine::Query indexQuery(const engine::Query& restriction, const QString& orderBy);
 
 // "<name>, Número de identificación <id>"
 QString materialLine(const QString& name, const QString& id);

@@ -18,7 +18,6 @@ constexpr int kGuideLength = 3;
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyEnter = 13;
 constexpr rt::Color kYellow = 65535;
-constexpr int kRowsPerPage = 15;
 
 const QString kMatchContains = QStringLiteral("que contiene");
 const QString kMatchIs = QStringLiteral("que es");
@@ -30,9 +29,6 @@ const QString kGuideRange = QStringLiteral("Las entradas de las páginas de Guí
 const QString kGuide111 = QStringLiteral(
     "La guía 111 solo se utiliza para cargas mixtas y cargas no identificadas.  No hay materiales que "
     "se refieran a esta guía.");
-
-// The index query, which the search narrows.
-const QString kIndexQuery = lookup::kIndexSelect + "WHERE Sentences.Code = 2";
 
 // The number a text begins with, blanks ignored, 0 when it begins with none ("12a" gives 12).
 double leadingNumber(const QString& text)
@@ -343,38 +339,27 @@ void frmFind::Find_Guide_with_sql()
     }
 
     // The restriction: a later rule replaces an earlier one; the guide mode wins over the others.
-    QString restriction;
-    QVector<QVariant> values;
-    if (byName && byId) {
-        restriction = "(" + nameCondition + " OR " + idConditions.join(" OR ") + ")";
-        values = QVector<QVariant>{nameValue} + idValues;
-    }
-    if (byName && !byId) {
-        restriction = "(" + nameCondition + ")";
-        values = {nameValue};
-    }
-    if (byId && !byName) {
-        restriction = "(" + idConditions.join(" OR ") + ")";
-        values = idValues;
-    }
-    if (byGuide) {
-        restriction = "(Yellow.Guide_Number LIKE ?)";
-        values = {txtFindGuide.Text()};
-    }
+    engine::Query restriction;
+    if (byName && byId)
+        restriction = engine::Query(nameCondition + " OR " + idConditions.join(" OR "),
+                                    QVector<QVariant>{nameValue} + idValues);
+    if (byName && !byId)
+        restriction = engine::Query(nameCondition, {nameValue});
+    if (byId && !byName)
+        restriction = engine::Query(idConditions.join(" OR "), idValues);
+    if (byGuide)
+        restriction = engine::Query("Yellow.Guide_Number LIKE ?", {txtFindGuide.Text()});
     if (!searching)
         orderFromIndex();
 
-    QString sql = kIndexQuery;
-    if (!restriction.isEmpty())
-        sql += " AND " + restriction;
+    // The index query narrowed by the restriction, in one order only.
     if (cboOrder.Text() == kOrderNumber) {
-        sql += " ORDER BY Yellow.Yellow_Key";
+        g_SQL_Pages = lookup::indexQuery(restriction, "Yellow.Yellow_Key");
         g_Pages_color = kYellow;
     } else {
-        sql += " ORDER BY Yellow.Blue_Key";
+        g_SQL_Pages = lookup::indexQuery(restriction, "Yellow.Blue_Key");
         g_Pages_color = g_Color_blue;
     }
-    g_SQL_Pages = engine::Query(sql, values);
 
     if (!searching)
         return;
@@ -392,14 +377,14 @@ void frmFind::Find_Guide_with_sql()
 void frmFind::Initialize_data(bool& is_yellow_order)
 {
     frmPages& pages = rt::Forms::get<frmPages>();
-    g_Pages_bookmark = g_rsPages.bookmark();
+    pages.paging.keepFirstRecord();
     if (is_yellow_order)
         pages.Put_yellow_order();
     else
         pages.Put_blue_order();
     // A short list has nothing to scroll; the index window hides its scroll bar then.
-    pages.vscData.setRowRange(g_rsPages.RecordCount() - kRowsPerPage);
-    g_rsPages.MoveFirst();
+    pages.paging.setScrollRange();
+    pages.paging.moveToRow(0);
     pages.put_data(g_rsPages);
     pages.vscData.setValue(0);
     pages.Control_button();

@@ -50,13 +50,11 @@ engine::Query lookup::indexViewQuery(IndexView view)
 {
     switch (view) {
     case IndexView::Number:
-        return engine::Query(kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key");
+        return indexQuery({}, "Yellow.Yellow_Key, Yellow.Blue_Key");
     case IndexView::Name:
-        return engine::Query(kIndexSelect + "WHERE Sentences.Code = 2 ORDER BY Yellow.Blue_Key, Yellow.Yellow_Key");
+        return indexQuery({}, "Yellow.Blue_Key, Yellow.Yellow_Key");
     case IndexView::Chemical:
-        return engine::Query(kIndexSelect +
-                             "WHERE (Sentences.Code = 2 and Yellow.Chemical_Warfare = 'Z') "
-                             "ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key");
+        return indexQuery(engine::Query("Yellow.Chemical_Warfare = 'Z'"), "Yellow.Yellow_Key, Yellow.Blue_Key");
     }
     return {};
 }
@@ -64,7 +62,7 @@ engine::Query lookup::indexViewQuery(IndexView view)
 // ---------------------------------------------------------------------------------------------
 // Controls
 
-frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild)
+frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild), paging(g_rsPages, g_Pages_bookmark, vscData)
 {
     setCaption("Index");
     Move(0, 0, 9615, 6495);
@@ -105,10 +103,7 @@ frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild)
         lblDWRM[i].setVisible(true);
     }
     vscData.Move(8880, 360, 255, 4275);
-    vscData.setMin(0);
     vscData.setMax(0);
-    vscData.setSmallChange(1);
-    vscData.setLargeChange(kRows);
 
     frmControl.Move(120, 4920, 9135, 855);
     struct Place {
@@ -168,7 +163,7 @@ void frmPages::Form_Load()
         openList();
         cmdFirst_Click();
         const int count = g_rsPages.RecordCount();
-        vscData.setRowRange(count - kRows);
+        paging.setScrollRange();
         lblNbrMatch.setCaption(QString::number(count) + " similar" + (count >= 2 ? "es" : ""));
         hideIfEmpty();
         break;
@@ -225,9 +220,8 @@ void frmPages::openView(const engine::Query& query, rt::Color color, const QStri
         cmdFirst_Click();
         Put_blue_order();
     }
-    const int count = g_rsPages.RecordCount();
-    vscData.setRowRange(count - kRows);
-    lblNbrMatch.setCaption(QString::number(count) + " similares");
+    paging.setScrollRange();
+    lblNbrMatch.setCaption(QString::number(g_rsPages.RecordCount()) + " similares");
     hideIfEmpty();
     setMousePointer(rt::vbDefault);
 }
@@ -235,12 +229,12 @@ void frmPages::openView(const engine::Query& query, rt::Color color, const QStri
 void frmPages::openList()
 {
     g_rsPages = g_db.OpenRecordset(g_SQL_Pages);
-    g_Pages_bookmark = g_rsPages.RecordCount() > 0 ? g_rsPages.bookmark() : engine::Bookmark{};
+    paging.keepFirstRecord();
 }
 
 void frmPages::hideIfEmpty()
 {
-    if (g_rsPages.RecordCount() > 0)
+    if (!paging.isEmpty())
         return;
     // Nothing to page through: no list frame and no page to go back to.
     frmData.setVisible(false);
@@ -330,19 +324,7 @@ void frmPages::Change_visible_box(bool Visible_box, short Index)
 
 void frmPages::Position_Table(engine::Recordset& The_RecordSet, bool Less_than_15)
 {
-    if (Less_than_15) {
-        // A page that ends the list is the first page.
-        if (The_RecordSet.RecordCount() > 0)
-            The_RecordSet.MoveFirst();
-        return;
-    }
-    // Fifteen records back from just after the page's last row.
-    if (The_RecordSet.EOF_()) {
-        The_RecordSet.MovePrevious();
-        The_RecordSet.Move(-(kRows - 1));
-    } else {
-        The_RecordSet.Move(-kRows);
-    }
+    lookup::Paging::backToTopRow(The_RecordSet, Less_than_15);
 }
 
 bool frmPages::Begin_DB_group(engine::Recordset& The_RecordSet)
@@ -365,9 +347,8 @@ void frmPages::Control_button()
 
 void frmPages::cmdFirst_Click()
 {
-    if (!g_rsPages.isOpen() || g_rsPages.RecordCount() == 0)
+    if (!paging.moveToRow(0))
         return;  // nothing to move to
-    g_rsPages.MoveFirst();
     put_data(g_rsPages);
     vscData.setValue(0);
     Control_button();
@@ -385,9 +366,8 @@ void frmPages::vscData_Scroll()
 
 void frmPages::showPageAtScrollValue()
 {
-    if (!g_rsPages.isOpen() || g_rsPages.RecordCount() == 0 || !g_Pages_bookmark.isSet())
+    if (!paging.moveToScrolledRow())
         return;
-    g_rsPages.Move(vscData.Row(), g_Pages_bookmark);
     put_data(g_rsPages);
     Control_button();
 }

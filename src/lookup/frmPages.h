@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "engine/Database.h"
+#include "lookup/Paging.h"
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 
@@ -39,6 +40,9 @@ public:
     rt::OptionButton optChem{frmControl};
     rt::CommandButton cmdReport{frmControl};
     rt::Label lblNbrMatch{*this};
+
+    // Pages the list in g_rsPages under vscData (the search window hands its results over here).
+    lookup::Paging paging;
 
     // ---- public procedures ----
     // True when the current record is the first one; the current record is left where it was.

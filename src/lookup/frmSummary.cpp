@@ -22,13 +22,14 @@ constexpr double kButtonsTop = 5280;  // the buttons' frame below a full list
 
 // Every history row that still matches a listed material whose guide has its product-class line
 // (the tooltip of the guide button), in the order the rows were recorded, so that the gases a
-// material gives off stand right after it.
+// material gives off stand right after it. A row needs its material and the guide's line, so the
+// joins are inner joins, which leave SQLite free to choose where it starts.
 const QString kHistorySql = QStringLiteral(
     "SELECT DISTINCT Summary.*, Yellow.Guide_Number, Sentences.Sentences, Yellow.PIH, "
     "Yellow.Water_reactive, Yellow.Chemical_Warfare, Yellow.Polymerization, Yellow.Supp_text FROM "
-    "Summary LEFT JOIN (Yellow LEFT JOIN(Guides_pages LEFT JOIN Sentences ON "
-    "Guides_pages.Sentences_key = Sentences.Key) ON Yellow.Guide_Number = Guides_pages.Guide_page) "
-    "ON (Summary.ID = Yellow.ID) AND (Summary.Name = Yellow.Name_of_material) WHERE Sentences.Code = 2 "
+    "Summary INNER JOIN Yellow ON Summary.ID = Yellow.ID AND Summary.Name = Yellow.Name_of_material "
+    "INNER JOIN Guides_pages ON Yellow.Guide_Number = Guides_pages.Guide_page "
+    "INNER JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2 "
     "ORDER BY Summary.Key");
 
 const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
@@ -65,7 +66,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Controls
 
-frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild)
+frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsSummary, g_Summary_bookmark, vscData)
 {
     setCaption("Summary");
     Move(0, 0, 9480, 6585);
@@ -114,10 +115,7 @@ frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild)
     }
 
     vscData.Move(8880, kRowTop, 255, 4275);
-    vscData.setMin(0);
     vscData.setMax(0);
-    vscData.setSmallChange(1);
-    vscData.setLargeChange(kRows);
 
     frmDelete.setCaption(QString());
     frmDelete.Move(120, kButtonsTop, 9135, 855);
@@ -174,10 +172,9 @@ void frmSummary::Form_Load()
     g_SQL_Summary = historyQuery();
     g_rsSummary = g_db.OpenRecordset(g_SQL_Summary);
     // An empty result has no first record; the activation that follows closes the window.
-    if (!No_record(g_rsSummary)) {
+    if (!No_record(g_rsSummary))
         g_rsSummary.MoveFirst();
-        g_Summary_bookmark = g_rsSummary.bookmark();
-    }
+    paging_.keepFirstRecord();
     readByLoad_ = true;
 }
 
@@ -200,7 +197,7 @@ void frmSummary::showFromFirstRow(bool readAgain)
         return;
     }
     g_rsSummary.MoveFirst();
-    g_Summary_bookmark = g_rsSummary.bookmark();
+    paging_.keepFirstRecord();
     // The list starts at its first row, so does the scroll bar.
     resettingScroll_ = true;
     vscData.setValue(0);
@@ -226,12 +223,12 @@ bool frmSummary::No_record(engine::Recordset& rs)
 void frmSummary::Put_summary_data()
 {
     frmData.setVisible(true);
-    const int count = g_rsSummary.RecordCount();
-    const bool shortList = count <= kRows;
+    const int count = paging_.rowCount();
+    const bool shortList = paging_.fitsOnePage();
     if (shortList) {
         vscData.setVisible(false);
     } else {
-        vscData.setRowRange(count - kRows);
+        paging_.setScrollRange();
         vscData.setVisible(true);
     }
 
@@ -299,17 +296,7 @@ void frmSummary::Put_summary_data()
 
 void frmSummary::Pos_table(bool flag)
 {
-    if (flag) {
-        g_rsSummary.MoveFirst();
-        return;
-    }
-    // Fifteen records back from just after the page's last row.
-    if (g_rsSummary.EOF_()) {
-        g_rsSummary.MovePrevious();
-        g_rsSummary.Move(-(kRows - 1));
-    } else {
-        g_rsSummary.Move(-kRows);
-    }
+    lookup::Paging::backToTopRow(g_rsSummary, flag);
 }
 
 void frmSummary::Change_bold_fields(bool bold_value, short row)
@@ -361,9 +348,8 @@ void frmSummary::vscData_Scroll()
 
 void frmSummary::showPageAtScrollValue()
 {
-    if (resettingScroll_ || !g_rsSummary.isOpen() || No_record(g_rsSummary) || !g_Summary_bookmark.isSet())
+    if (resettingScroll_ || !paging_.moveToScrolledRow())
         return;
-    g_rsSummary.Move(vscData.Row(), g_Summary_bookmark);
     Put_summary_data();
     Clear_checked_delete();
 }

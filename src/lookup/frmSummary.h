@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "engine/Database.h"
+#include "lookup/Paging.h"
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 
@@ -80,6 +81,7 @@ private:
     // (`failure` says what was not done) and returns false, the table unchanged.
     bool changeHistory(const QString& failure, const engine::Query& change);
 
+    lookup::Paging paging_;         // pages g_rsSummary under vscData
     bool resettingScroll_ = false;  // the scroll bar is put back to the top row in code
     bool readByLoad_ = false;       // the rows were read by the load that this activation follows
 };

@@ -1,10 +1,6 @@
 #include "tables/frmGreen.h"
 
-#include <QScrollBar>
-#include <algorithm>
-
 #include "frame/General.h"
-
 #include "tables/frmWater.h"
 
 namespace {
@@ -15,7 +11,9 @@ const double kRowHeight = 195;
 
 }  // namespace
 
-frmGreen::frmGreen() : rt::Form(rt::FormKind::MdiChild), DistancesHeader(static_cast<rt::Form&>(*this))
+frmGreen::frmGreen()
+    : rt::Form(rt::FormKind::MdiChild), DistancesHeader(static_cast<rt::Form&>(*this)),
+      m_paging(General::g_rsGreen, m_firstRecord, vscData)
 {
     setBackColor(0x008000);
     // In its normal state the window is as wide as its header's columns with the scroll bar
@@ -62,8 +60,6 @@ frmGreen::frmGreen() : rt::Form(rt::FormKind::MdiChild), DistancesHeader(static_
     lblDanger[0].Move(3000, 0, 6000, kRowHeight);
     lblDanger.Click = [this](int i) { lblDanger_Click(i); };
 
-    vscData.setMin(0);
-    vscData.setSmallChange(1);
     vscData.setValue(0);
     vscData.Change = [this] { vscData_Change(); };
     vscData.Scroll = [this] { vscData_Scroll(); };
@@ -99,6 +95,7 @@ void frmGreen::Form_Load()
     m_rowsLast = 14;
     General::g_rsGreen = General::g_db.OpenRecordset(General::g_SQL_Green);
     General::g_rsGreen.MoveFirst();
+    m_paging.keepFirstRecord();
     insert_data_in_field(0);
     lblDanger[0].setVisible(false);
     for (short i = 1; i <= m_rowsLast; ++i) {
@@ -106,10 +103,9 @@ void frmGreen::Form_Load()
         lblDanger.Load(i);
         lblDanger[i].ZOrder(0);
     }
-    // The scroll value is the record shown in the top row. A list that fits on one page keeps
-    // the range at 0 (the bar is hidden then); the bar cannot reach past 32767.
-    const int maxTop = General::g_rsGreen.RecordCount() - m_rowsLast - 1;
-    vscData.setMax(std::clamp(maxTop, 0, 32767));
+    // The scroll value names the record shown in the top row. A list that fits on one page keeps
+    // the range at 0 (the bar is hidden then).
+    m_paging.setScrollRange();
     vscData.setLargeChange(m_rowsLast + 1);
     Put_green_data();
     Form_Resize();
@@ -154,7 +150,7 @@ void frmGreen::Put_green_data()
     engine::Recordset& rs = General::g_rsGreen;
     short last = m_rowsLast;
     vscData.setVisible(true);
-    if (rs.RecordCount() <= m_rowsLast + 1) {
+    if (m_paging.fitsOnePage()) {
         last = static_cast<short>(rs.RecordCount() - 1);
         vscData.setVisible(false);
     }
@@ -200,19 +196,18 @@ void frmGreen::change_visible(const short& Index, const bool& Visible_value)
 
 // ---- paging ----
 
-void frmGreen::showPageFrom(int first)
+void frmGreen::showScrolledPage()
 {
     frmData.setVisible(false);
-    General::g_rsGreen.MoveFirst();
-    General::g_rsGreen.Move(first);
-    Put_green_data();
+    if (m_paging.moveToScrolledRow())
+        Put_green_data();
     frmData.setVisible(true);
 }
 
-void frmGreen::vscData_Change() { showPageFrom(vscData.Value()); }
+void frmGreen::vscData_Change() { showScrolledPage(); }
 
 // While the thumb is dragged the page follows the thumb's position.
-void frmGreen::vscData_Scroll() { showPageFrom(vscData.bar()->sliderPosition()); }
+void frmGreen::vscData_Scroll() { showScrolledPage(); }
 
 // ---- the link to the water-reactive list ----
 

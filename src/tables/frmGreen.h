@@ -5,6 +5,7 @@
 // Holding the left button on a spill title shows its definition; on an isolation or protection
 // title, the diagram of that zone.
 #include "engine/Database.h"
+#include "lookup/Paging.h"
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 #include "tables/DistancesHeader.h"
@@ -59,8 +60,10 @@ public:
     void lblLProtect_MouseUp(int Button, int Shift, double X, double Y);
 
 private:
-    // Shows the page that starts `first` records after the first one.
-    void showPageFrom(int first);
+    // Shows the page whose top row the scroll bar names.
+    void showScrolledPage();
+    engine::Bookmark m_firstRecord;  // the first record of g_rsGreen, where paging counts from
+    lookup::Paging m_paging;
     // The pictures inside the diagram boxes, one pixel in from their single-line border.
     rt::Label picTooltip3Border{picTooltip3};
     rt::Image picTooltip3Picture{picTooltip3};

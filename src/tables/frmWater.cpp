@@ -23,18 +23,15 @@ constexpr double kMinHeight = 6900;
 
 // Every water-reactive material with its names, guide, toxic-by-inhalation mark and the guide's
 // product-class line (the tooltip of the guide button), in number order. A material with
-// several names gives one row per name.
+// several names gives one row per name. A row needs its material and the guide's line, so the
+// joins are inner joins, which leave SQLite free to choose where it starts.
 const QString kListSelect = QStringLiteral(
     "SELECT DISTINCT Water.*, Yellow.Name_of_material, Yellow.Guide_Number, Yellow.PIH, Sentences.Sentences "
-    "FROM (Water LEFT JOIN Yellow ON Water.ID = Yellow.ID) LEFT JOIN (Guides_pages LEFT JOIN Sentences "
-    "ON Guides_pages.Sentences_key = Sentences.Key) ON Yellow.Guide_Number = Guides_pages.Guide_page "
+    "FROM Water INNER JOIN Yellow ON Water.ID = Yellow.ID "
+    "INNER JOIN Guides_pages ON Yellow.Guide_Number = Guides_pages.Guide_page "
+    "INNER JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key "
     "WHERE Sentences.Code = 2 ");
 const QString kFullListSql = kListSelect + "ORDER BY Water.ID";
-
-// The index query (every material with its guide's product-class line) for the materials that a
-// condition on their names picks, in number order.
-const QString kIndexOfGasesSql =
-    lookup::kIndexSelect + "WHERE Sentences.Code = 2 AND %1 ORDER BY Yellow.Yellow_Key, Yellow.Blue_Key";
 
 const QString kGasesIndexCaption =
     QStringLiteral("Buscar materiales tóxicos por inhalación, que se liberan de MRA cuando se derrama en el agua");
@@ -55,7 +52,7 @@ engine::Query gasesCondition(const engine::Recordset& rs)
         alternatives << "Yellow.Name_of_material = ?";
         names << rs.Text("Third_name_search");
     }
-    return engine::Query("(" + alternatives.join(" OR ") + ")", names);
+    return engine::Query(alternatives.join(" OR "), names);
 }
 
 bool isOne(const QVariant& v)
@@ -68,7 +65,7 @@ bool isOne(const QVariant& v)
 // ---------------------------------------------------------------------------------------------
 // Controls
 
-frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild)
+frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsWater, g_Water_bookmark, vscData)
 {
     setCaption("List of Dangerous Water-Reactive Materials");
     // Wide enough for the title on one line.
@@ -113,10 +110,7 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild)
         Change_visible_field(true, static_cast<short>(i));
     }
     vscData.Move(8520, kRowTop, 255, kRowHeight * kRows);
-    vscData.setMin(0);
     vscData.setMax(0);
-    vscData.setSmallChange(1);
-    vscData.setLargeChange(kRows);
 
     lblTitle4.setFont(kBold);
     lblTitle4.setAlignment(2);
@@ -135,16 +129,15 @@ void frmWater::Form_Load()
 {
     Insert_Text_Language();
     g_rsWater = g_db.OpenRecordset(g_SQL_Water);
-    const int count = g_rsWater.RecordCount();
-    if (count > kRows) {
-        vscData.setMax(count - kRows);
-        vscData.setVisible(true);
-    } else {
-        vscData.setVisible(false);
-    }
     // An empty list (a number without water-reactive rows) has no first record: it shows no row
     // and, without a scroll bar, is never paged.
-    g_Water_bookmark = count > 0 ? g_rsWater.bookmark() : engine::Bookmark{};
+    paging_.keepFirstRecord();
+    if (paging_.fitsOnePage()) {
+        vscData.setVisible(false);
+    } else {
+        paging_.setScrollRange();
+        vscData.setVisible(true);
+    }
     Put_water_data();
 }
 
@@ -217,10 +210,8 @@ void frmWater::vscData_Scroll()
 
 void frmWater::showPageAtScrollValue()
 {
-    if (!g_rsWater.isOpen() || !g_Water_bookmark.isSet())
-        return;
-    g_rsWater.Move(vscData.Value(), g_Water_bookmark);
-    Put_water_data();
+    if (paging_.moveToScrolledRow())
+        Put_water_data();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,7 +326,8 @@ void frmWater::align_TIIPad()
 void frmWater::cmdProduct2_Click(int Index)
 {
     const engine::Query& condition = cmdProduct2_condition[Index];
-    g_SQL_Pages = engine::Query(kIndexOfGasesSql.arg(condition.sql), condition.params);
+    // The index rows of the gases, in number order.
+    g_SQL_Pages = lookup::indexQuery(condition, "Yellow.Yellow_Key, Yellow.Blue_Key");
     g_Pages_color = g_Color_blue;
     // A prepared list; the index keeps its chemical-agents choice for its next own view.
     Open_index(2, g_Pages_chem, false);

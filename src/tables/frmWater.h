@@ -8,6 +8,7 @@
 #include <array>
 
 #include "engine/Database.h"
+#include "lookup/Paging.h"
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 
@@ -36,7 +37,7 @@ public:
     rt::Label lblTitle4{*this};
 
     // What each gases button stands for: the condition that picks the index rows of the row's
-    // gases by name, "(Yellow.Name_of_material = ? OR ...)", with the names as its values.
+    // gases by name, "Yellow.Name_of_material = ? OR ...", with the names as its values.
     std::array<engine::Query, 15> cmdProduct2_condition;
 
     // ---- public procedures ----
@@ -63,5 +64,6 @@ private:
     // Moves to the record the scroll bar names and fills the page from there.
     void showPageAtScrollValue();
 
+    lookup::Paging paging_;        // pages g_rsWater under vscData
     bool historyWritten_ = false;  // the last guide button's history rows reached the database
 };

@@ -58,10 +58,8 @@ QString productLine(int guide)
 TEST_F(GuideChooserTest, ButtonsNameTheGuidesInOrderWithTheirProductLines)
 {
     frmGuide& chooser = openChooser();
-    EXPECT_EQ(General::g_SQL_Guide.sql,
-              "SELECT DISTINCT Guides_pages.Key, Guides_pages.Guide_page, Sentences.Sentences FROM Guides_pages "
-              "LEFT JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2 "
-              "ORDER BY Guides_pages.Guide_page");
+    // The guide list (its rows are compared with the list's long form in ListQueriesTest).
+    EXPECT_EQ(General::g_SQL_Guide, guideListQuery());
     EXPECT_FALSE(General::g_rsGuide.isOpen());
     EXPECT_EQ(chooser.Caption(), "Guías de Respuesta de Emergencia");
     EXPECT_EQ(chooser.lblRes.Caption(), "Guías de Respuesta de Emergencia");

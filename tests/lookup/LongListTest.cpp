@@ -1,6 +1,6 @@
 // Lists longer than the scroll bar can count (its values stop at 32,767): a history of 40,000
-// rows, and an index and a search result as long, page and show every row, the last ones
-// included, and deleting still removes the ticked row.
+// rows, and an index, a search result, a water-reactive list and a distances table as long, page
+// and show every row, the last ones included, and deleting still removes the ticked row.
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -9,6 +9,8 @@
 #include "LookupFixture.h"
 #include "lookup/frmFind.h"
 #include "lookup/frmSummary.h"
+#include "tables/frmGreen.h"
+#include "tables/frmWater.h"
 
 namespace {
 
@@ -30,14 +32,15 @@ protected:
              "SELECT ID, Name_of_material, 0, 1 FROM Yellow ORDER BY Yellow_Key;");
     }
 
-    // The page shows fifteen consecutive rows from `top` on.
-    template <class Window>
-    static void expectPageAt(Window& f, rt::ControlArray<rt::TextBox>& names, int top)
+    // The page shows fifteen consecutive rows from `top` on (numbers as the list shows them:
+    // "00042" in the material lists, 42 in the distances table).
+    template <class Window, class Names>
+    static void expectPageAt(Window& f, Names& names, int top)
     {
         for (int i = 0; i < 15; ++i) {
             SCOPED_TRACE(i);
             ASSERT_TRUE(names[i].Visible());
-            EXPECT_EQ(f.lblID[i].Caption(), QString("%1").arg(top + i, 5, 10, QChar('0')));
+            EXPECT_EQ(f.lblID[i].Caption().toInt(), top + i);
         }
     }
 
@@ -55,8 +58,8 @@ protected:
     }
 
     // Arrows, trough and thumb on a list of kLong rows whose page shows `topRow()`.
-    template <class Window>
-    void pageThrough(Window& f, rt::ControlArray<rt::TextBox>& names, const std::function<int()>& topRow)
+    template <class Window, class Names>
+    void pageThrough(Window& f, Names& names, const std::function<int()>& topRow)
     {
         rt::ScrollBar& bar = f.vscData;
         ASSERT_TRUE(bar.Visible());
@@ -141,6 +144,33 @@ TEST_F(LongListTest, ASearchFinding40000RowsPagesToItsLastRow)
     QTest::keyClick(find->txtFindMat.edit(), Qt::Key_Return);
     ASSERT_EQ(General::g_rsPages.RecordCount(), kLong);
     pageThrough(pages, pages.txtMaterial, [] { return General::g_rsPages.Text("ID").toInt(); });
+}
+
+// The two lists that page from their first record without standing on the page's top row: the
+// page itself tells where they stand.
+TEST_F(LongListTest, AWaterReactiveListOf40000RowsPagesToItsLastRow)
+{
+    exec("INSERT INTO Water (ID, First_product, First_ID, First_name_search) "
+         "SELECT ID, 'Gas', '', '' FROM Yellow");
+    General::Open_water_list();
+    processEvents();
+    frmWater* w = rt::Forms::find<frmWater>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(General::g_rsWater.RecordCount(), kLong);
+    pageThrough(*w, w->txtMat, [&] { return w->lblID[0].Caption().toInt(); });
+}
+
+TEST_F(LongListTest, ADistancesTableOf40000RowsPagesToItsLastRow)
+{
+    exec("DELETE FROM Green;"
+         "INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) SELECT CAST(ID AS INTEGER), Name_of_material, "
+         "'30' FROM Yellow");
+    General::Open_distances_table();
+    processEvents();
+    frmGreen* g = rt::Forms::find<frmGreen>();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(General::g_rsGreen.RecordCount(), kLong);
+    pageThrough(*g, g->lblMat, [&] { return g->lblID[0].Caption().toInt(); });
 }
 
 }  // namespace

@@ -224,6 +224,27 @@ TEST_F(DistancesTableTest, ShortTablesShowNoScrollBar)
     }
 }
 
+TEST_F(DistancesTableTest, SixteenRowsScrollOneRowToAFullLastPage)
+{
+    exec("DELETE FROM Green;");
+    insertRows(16);
+    frmGreen& g = open();
+    EXPECT_TRUE(g.vscData.Visible());
+    EXPECT_EQ(g.vscData.Max(), 1);
+    EXPECT_EQ(page(g).size(), 15);
+    EXPECT_EQ(g.lblID[0].Caption(), "2001");
+
+    g.vscData.bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(g.vscData.Value(), 1);
+    EXPECT_EQ(page(g).size(), 15);
+    EXPECT_EQ(g.lblID[0].Caption(), "2002");
+    EXPECT_EQ(g.lblID[14].Caption(), "2016");
+    // The bar stops there: the last row is on the last full page.
+    g.vscData.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(g.vscData.Value(), 1);
+    EXPECT_EQ(g.lblID[0].Caption(), "2002");
+}
+
 TEST_F(DistancesTableTest, OpeningAgainStartsFromTheFirstRecord)
 {
     insertTwentyRows();

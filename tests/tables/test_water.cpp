@@ -567,11 +567,8 @@ TEST_F(WaterListProgramTest, ViewMenuOpensTheFullListBusy)
     frmWater* w = rt::Forms::find<frmWater>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Caption(), "Lista de materiales peligrosos reactivos al agua que producen gases toxicos");
-    EXPECT_EQ(g_SQL_Water.sql,
-              "SELECT DISTINCT Water.*, Yellow.Name_of_material, Yellow.Guide_Number, Yellow.PIH, "
-              "Sentences.Sentences FROM (Water LEFT JOIN Yellow ON Water.ID = Yellow.ID) LEFT JOIN (Guides_pages "
-              "LEFT JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key) ON Yellow.Guide_Number = "
-              "Guides_pages.Guide_page WHERE Sentences.Code = 2 ORDER BY Water.ID");
+    // The full list (its rows are compared with the list's long form in ListQueriesTest).
+    EXPECT_EQ(g_SQL_Water, waterListQuery());
     EXPECT_TRUE(g_SQL_Water.params.isEmpty());
     EXPECT_GT(g_rsWater.RecordCount(), 15);
     EXPECT_TRUE(w->vscData.Visible());

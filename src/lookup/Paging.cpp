@@ -1,0 +1,65 @@
+#include "lookup/Paging.h"
+
+namespace lookup {
+
+Paging::Paging(engine::Recordset& rows, engine::Bookmark& firstRecord, rt::ScrollBar& bar)
+    : rows_(rows), first_(firstRecord), bar_(bar)
+{
+    bar_.setMin(0);
+    bar_.setSmallChange(1);
+    bar_.setLargeChange(kPageRows);
+}
+
+void Paging::keepFirstRecord()
+{
+    first_ = isEmpty() ? engine::Bookmark{} : rows_.bookmark();
+}
+
+int Paging::rowCount() const
+{
+    return rows_.isOpen() ? rows_.RecordCount() : 0;
+}
+
+bool Paging::isEmpty() const
+{
+    return rowCount() == 0;
+}
+
+void Paging::setScrollRange()
+{
+    // A list of fifteen rows or fewer gives a range of 0; the scroll bar counts past 32,767 rows
+    // by spreading its positions.
+    bar_.setRowRange(rowCount() - kPageRows);
+}
+
+int Paging::scrolledRow() const
+{
+    return bar_.Row();
+}
+
+bool Paging::moveToRow(int row)
+{
+    if (isEmpty() || !first_.isSet())
+        return false;
+    rows_.Move(row, first_);
+    return true;
+}
+
+void Paging::backToTopRow(engine::Recordset& rows, bool pageEndedList)
+{
+    if (pageEndedList) {
+        if (rows.RecordCount() > 0)
+            rows.MoveFirst();
+        return;
+    }
+    // The result stands just after the page's last row: at the end of the list no record is
+    // current to count back from, so the count starts at the last record.
+    if (rows.EOF_()) {
+        rows.MovePrevious();
+        rows.Move(-(kPageRows - 1));
+    } else {
+        rows.Move(-kPageRows);
+    }
+}
+
+}  // namespace lookup
