@@ -615,10 +615,6 @@ struct Measured {
     double ran = 0, kept = 0;                     // per timed run, last repetition
     double firstRan = 0, firstKept = 0;
     std::vector<double> firstStart;               // ms to the welcome page of each fresh process
-    // The same first run in fresh processes that first let what the start prepares ahead finish.
-    std::vector<double> firstAfter;
-    double afterRan = 0, afterKept = 0;
-    std::vector<double> readAheadDone;            // ms from the welcome page painted to its end
 };
 std::vector<Measured> g_table;
 
@@ -703,7 +699,6 @@ public:
 const char* const kFirstRunOption = "--first-run=";
 const char* const kDatabaseOption = "--database=";
 const char* const kFirstRunsOption = "--first-runs=";
-const char* const kAfterReadAheadOption = "--after-read-ahead";
 
 // Runs each measured action once in each of `count` fresh processes of this program, one after
 // the other, and notes the times.
@@ -717,32 +712,20 @@ void measureFirstRuns(const QString& database, int count)
         if (m.action.empty() || m.name == kStartName)
             continue;
         std::fprintf(stderr, "First run in fresh processes: %s\n", m.name.c_str());
-        for (const bool afterReadAhead : {false, true}) {
-            for (int i = 0; i < count; ++i) {
-                QProcess child;
-                QStringList arguments = {QString::fromStdString(kFirstRunOption + m.name), kDatabaseOption + database};
-                if (afterReadAhead)
-                    arguments << kAfterReadAheadOption;
-                child.start(self, arguments);
-                child.waitForFinished(120000);
-                const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-                const QStringList f = line.split(' ');
-                if (f.size() != 6 || f[0] != "first-run") {
-                    std::fprintf(stderr, "  no figure: %s\n%s", qPrintable(line), child.readAllStandardError().constData());
-                    continue;
-                }
-                if (afterReadAhead) {
-                    m.firstAfter.push_back(f[1].toDouble());
-                    m.afterRan = f[2].toDouble();
-                    m.afterKept = f[3].toDouble();
-                    m.readAheadDone.push_back(f[5].toDouble());
-                } else {
-                    m.first.push_back(f[1].toDouble());
-                    m.firstRan = f[2].toDouble();
-                    m.firstKept = f[3].toDouble();
-                    m.firstStart.push_back(f[4].toDouble());
-                }
+        for (int i = 0; i < count; ++i) {
+            QProcess child;
+            child.start(self, {QString::fromStdString(kFirstRunOption + m.name), kDatabaseOption + database});
+            child.waitForFinished(120000);
+            const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+            const QStringList f = line.split(' ');
+            if (f.size() != 5 || f[0] != "first-run") {
+                std::fprintf(stderr, "  no figure: %s\n%s", qPrintable(line), child.readAllStandardError().constData());
+                continue;
             }
+            m.first.push_back(f[1].toDouble());
+            m.firstRan = f[2].toDouble();
+            m.firstKept = f[3].toDouble();
+            m.firstStart.push_back(f[4].toDouble());
         }
     }
     // The start's first run is the start of each of those processes.
@@ -759,38 +742,26 @@ void printTable(int repetitions, int firstRuns)
     std::fprintf(out, "\nStart of this process (QApplication to welcome page shown): %.1f ms\n", g_coldStartMs);
     std::fprintf(out, "\nms: medians of %d repetition(s) in this process, and of %d fresh process(es) for the first run.\n",
                  repetitions, firstRuns);
-    std::fprintf(out, "first: the action as the first thing after the start (a user who clicks at once, while the\n"
-                      "lists are still being read ahead); after r-a: the first run once what the start\n"
-                      "prepares ahead (the lists, the fonts) is ready (waited for outside the timed part).\n");
+    std::fprintf(out, "first: the action as the first thing after the start, in a fresh process.\n");
     std::fprintf(out, "rows: kept = every result set had rows kept from an earlier run or read ahead; query = its\n"
                       "query ran; kept NN%% = the share of the result sets that had kept rows.\n\n");
-    std::fprintf(out, "%-42s %10s %-11s %10s %-11s %10s %-11s %10s %7s\n", "action", "repeated", "rows", "first",
-                 "rows", "after r-a", "rows", "floor", "ratio");
-    std::vector<double> readAheadDone;
+    std::fprintf(out, "%-42s %10s %-11s %10s %-11s %10s %7s\n", "action", "repeated", "rows", "first", "rows",
+                 "floor", "ratio");
     for (const Measured& m : g_table) {
         if (m.action.empty())
             continue;
-        readAheadDone.insert(readAheadDone.end(), m.readAheadDone.begin(), m.readAheadDone.end());
-        const double action = median(m.action), first = median(m.first), after = median(m.firstAfter),
-                     floor = median(m.floor);
-        char firstText[32] = "-", afterText[32] = "-", floorText[32] = "-", ratioText[32] = "-";
+        const double action = median(m.action), first = median(m.first), floor = median(m.floor);
+        char firstText[32] = "-", floorText[32] = "-", ratioText[32] = "-";
         if (first >= 0)
             std::snprintf(firstText, sizeof firstText, "%.2f", first);
-        if (after >= 0)
-            std::snprintf(afterText, sizeof afterText, "%.2f", after);
         if (floor > 0) {
             std::snprintf(floorText, sizeof floorText, "%.3f", floor);
             std::snprintf(ratioText, sizeof ratioText, "%.1f", action / floor);
         }
-        std::fprintf(out, "%-42s %10.2f %-11s %10s %-11s %10s %-11s %10s %7s\n", m.name.c_str(), action,
+        std::fprintf(out, "%-42s %10.2f %-11s %10s %-11s %10s %7s\n", m.name.c_str(), action,
                      rowsFrom(m.ran, m.kept).c_str(), firstText,
-                     first >= 0 ? rowsFrom(m.firstRan, m.firstKept).c_str() : "", afterText,
-                     after >= 0 ? rowsFrom(m.afterRan, m.afterKept).c_str() : "", floorText, ratioText);
+                     first >= 0 ? rowsFrom(m.firstRan, m.firstKept).c_str() : "", floorText, ratioText);
     }
-    if (!readAheadDone.empty())
-        std::fprintf(out, "\nWhat the start prepares ahead (the lists read, the fonts drawn, memory and the print support made ready) was ready %.1f ms after the "
-                          "welcome page was painted (median of %zu fresh processes).\n",
-                     median(readAheadDone), readAheadDone.size());
     std::fflush(out);
 }
 
@@ -820,11 +791,8 @@ int main(int argc, char** argv)
     const std::string firstRun = optionValue(argc, argv, kFirstRunOption);
     const std::string givenDatabase = optionValue(argc, argv, kDatabaseOption);
     const std::string firstRunsText = optionValue(argc, argv, kFirstRunsOption);
-    bool afterReadAhead = false;
-    for (int i = 1; i < argc; ++i)
-        afterReadAhead = afterReadAhead || strcmp(argv[i], kAfterReadAheadOption) == 0;
     const int firstRuns = firstRunsText.empty() ? 5 : std::max(0, std::atoi(firstRunsText.c_str()));
-    for (const char* option : {kFirstRunOption, kDatabaseOption, kFirstRunsOption, kAfterReadAheadOption})
+    for (const char* option : {kFirstRunOption, kDatabaseOption, kFirstRunsOption})
         dropOption(argc, argv, option);
     int repetitions = 1;
     for (int i = 1; i < argc; ++i)
@@ -885,18 +853,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "No action named \"%s\".\n", firstRun.c_str());
             return 2;
         }
-        // Optionally what the start prepares once the welcome page is painted (the lists read
-        // ahead, the fonts drawn ahead) is let finish first, as when the user looks at the
-        // welcome page for a moment before the first click.
-        double readAheadMs = 0;
-        if (afterReadAhead) {
-            QElapsedTimer wait;
-            wait.start();
-            while (General::preparingAhead())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            readAheadMs = double(wait.nsecsElapsed()) / 1e6;
-            settle();
-        }
         benchmark::RegisterBenchmark(it->name.c_str(), guarded(it->run))->Iterations(1)->Repetitions(1)->UseRealTime();
         int noArgs = 1;
         benchmark::Initialize(&noArgs, argv);
@@ -907,8 +863,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %s\n", firstRun.c_str(), reporter.error.c_str());
             return 1;
         }
-        std::printf("first-run %.4f %g %g %.2f %.2f\n", reporter.ms, reporter.ran, reporter.kept, g_coldStartMs,
-                    readAheadMs);
+        std::printf("first-run %.4f %g %g %.2f\n", reporter.ms, reporter.ran, reporter.kept, g_coldStartMs);
         std::fflush(stdout);
         stopProgram();
         return 0;

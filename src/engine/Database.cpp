@@ -1,7 +1,6 @@
 // Opening the database file, dynaset result sets and statements over the SQLite C API.
 #include "engine/Database.h"
 
-#include "base/Memory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -711,8 +710,6 @@ private:
 };
 
 void Reader::loop() {
-    // The rows read here are this thread's first memory: ready in one call, not page by page.
-    base::readyMemoryNow(std::size_t(8) << 20);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(nullptr, &sqlite3_close_v2);
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -67,16 +67,6 @@ void Main();
 // escapes them is reported to the user like an error in any handler, and then the program, which
 // cannot work half started, ends.
 void Start(const std::function<void()>& startUp = Main);
-// Asks the database to read ahead the lists the windows open first (the three index views, the
-// distances table, the water-reactive list, the history), so that their first opening finds
-// the rows already read. The start calls it once the welcome page is painted.
-void readListsAhead();
-// Has what the windows' first openings would load (their fonts' letters drawn, the pictures they
-// read for their sizes, memory to build them in, the print support) prepared while the program
-// waits for the user.
-void prepareWindowsAhead();
-// True from the start until the lists are read ahead and the windows prepared.
-bool preparingAhead();
 // Gives the shared state its start values.
 void Initialize_globals();
 // The fatal-error report: "Error desconocido <errNum>#<code>. ..." and the program ends.

@@ -16,11 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSet>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextLayout>
-#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 
@@ -1473,137 +1471,6 @@ void ComboBox::copyFrom(const Control& other)
     if (auto* o = dynamic_cast<const ComboBox*>(&other))
         for (int i = 0; i < o->ListCount(); ++i)
             AddItem(o->List(i));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Work done ahead, while the program waits for the user
-
-namespace {
-// Every letter, digit and sign of the program's texts: ASCII and the Spanish letters and signs.
-QString lettersOfTheTexts()
-{
-    QString letters;
-    for (char16_t c = 0x21; c < 0x7F; ++c)
-        letters += QChar(c);
-    letters += QString::fromUtf8("ÁÉÍÓÚÜÑáéíóúüñ¿¡°ºª«»");
-    return letters;
-}
-
-// Never shown: rendered into a picture, it paints the letters as a label paints its caption (a
-// painter on a widget, the text laid out in lines and each line drawn), so that what Qt loads and
-// keeps on the way (the font, its shaping tables, each letter's picture) is what labels use.
-class TextWarmer : public QWidget {
-public:
-    // Qt keeps a letter's picture for each quarter of a pixel the letter may start at: each
-    // warmer draws the letters starting at one of them.
-    TextWarmer(const QFont& font, int quarter) : layout_(lettersOfTheTexts(), font, this), quarter_(quarter)
-    {
-        setFont(font);
-        layout_.beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-            line.setLineWidth(kLineWidth);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout_.endLayout();
-        resize(kLineWidth + 2, int(std::ceil(y)) + 1);
-    }
-
-    void draw()
-    {
-        QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        render(&picture);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setFont(font());
-        layout_.draw(&p, QPointF(quarter_ * 0.25, 0));
-    }
-
-private:
-    static constexpr int kLineWidth = 400;
-    QTextLayout layout_;
-    int quarter_;
-};
-
-// Work to do once the program waits for the user, a step at a time.
-struct WorkAhead {
-    QList<std::function<void()>> steps;
-    QSet<FontSpec> fontsAsked;
-    QPointer<QTimer> timer;
-    unsigned long long handlersSeen = 0;
-};
-
-// After an event handler has run (the user clicked, a window opened), the steps wait this long,
-// so that what the handler started (painting the window, the events it posted) comes first.
-constexpr int kMakeWayMs = 20;
-
-WorkAhead& workAhead()
-{
-    static WorkAhead work;
-    return work;
-}
-
-void runNextStep()
-{
-    WorkAhead& w = workAhead();
-    if (w.handlersSeen != handlersRun()) {
-        w.handlersSeen = handlersRun();
-        if (w.timer)
-            w.timer->start(kMakeWayMs);
-        return;
-    }
-    if (w.timer && w.timer->interval() != 0)
-        w.timer->start(0);
-    if (!w.steps.isEmpty())
-        w.steps.takeFirst()();
-    if (w.steps.isEmpty() && w.timer) {
-        w.timer->stop();
-        w.timer->deleteLater();
-        w.timer = nullptr;
-    }
-}
-}  // namespace
-
-void whenIdle(std::function<void()> step)
-{
-    WorkAhead& w = workAhead();
-    w.steps.append(std::move(step));
-    if (w.timer)
-        return;
-    // A step at a time, each when the events waiting have been handled: a click waits for one
-    // step at most.
-    w.timer = new QTimer(qApp);
-    w.timer->setInterval(0);
-    w.handlersSeen = handlersRun();
-    QObject::connect(w.timer, &QTimer::timeout, w.timer, &runNextStep);
-    w.timer->start();
-}
-
-bool workWaitsForIdle() { return !workAhead().steps.isEmpty(); }
-
-void warmTextDrawing(const QList<FontSpec>& fonts)
-{
-    WorkAhead& w = workAhead();
-    for (const FontSpec& f : fonts) {
-        if (w.fontsAsked.contains(f))
-            continue;
-        w.fontsAsked.insert(f);
-        // One step for each quarter of a pixel (about a millisecond each).
-        for (int quarter = 0; quarter < 4; ++quarter)
-            whenIdle([f, quarter] { TextWarmer(makeFont(f), quarter).draw(); });
-    }
-}
-
-void readPicturesAhead(const QStringList& resources)
-{
-    for (const QString& r : resources)
-        whenIdle([r] { pictures::naturalSize(r); });
 }
 
 }  // namespace rt
