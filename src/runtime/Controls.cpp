@@ -18,7 +18,6 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTextLayout>
 #include <QToolTip>
 #include <cmath>
 
@@ -278,128 +277,6 @@ void StyledControl::copyFrom(const Control& other)
 // Label: paints its caption with the same flags that measure it.
 
 namespace {
-// A caption laid out exactly as QPainter::drawText lays it out for a label's text flags (see
-// drawLaidCaption), kept for the run: windows paint the same captions in the same boxes at every
-// opening and every repaint, and laying text out is most of what painting a label costs.
-struct LaidCaption {
-    QTextLayout layout;
-    QRectF bounds;        // where the text lies, relative to the label's box
-    qreal width = 0;      // the widest line
-    bool complete = true; // every line laid out: none was left below the box
-};
-
-struct LaidCaptionKey {
-    QString text;
-    QFont font;
-    int dpi;
-    int flags;
-    QSize box;
-    bool operator==(const LaidCaptionKey&) const = default;
-};
-
-size_t qHash(const LaidCaptionKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.text, k.font, k.dpi, k.flags, k.box.width(), k.box.height());
-}
-
-// Whether a caption can be laid out here as drawText would: left to right, top aligned, without
-// access keys, tabs or decorated fonts (their lines are drawn by private parts of the painter).
-bool canLayCaption(const QPainter& p, int flags, const QString& caption)
-{
-    const QFont& f = p.font();
-    if (p.layoutDirection() != Qt::LeftToRight || p.transform().type() != QTransform::TxNone ||
-        (flags & (Qt::AlignBottom | Qt::AlignVCenter | Qt::AlignJustify | Qt::TextSingleLine | Qt::TextExpandTabs |
-                  Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced)) ||
-        f.underline() || f.strikeOut() || f.overline() || caption.isEmpty())
-        return false;
-    for (QChar c : caption) {
-        if (c == u'&' || c == u'\t' || c == QChar(0x9c) || c.isSurrogate())
-            return false;
-        switch (c.direction()) {
-        case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
-        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI:
-        case QChar::DirFSI: case QChar::DirPDI:
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
-std::shared_ptr<const LaidCaption> layCaption(const QPainter& p, int flags, const QRect& box, const QString& caption)
-{
-    static QHash<LaidCaptionKey, std::shared_ptr<const LaidCaption>> kept;
-    LaidCaptionKey key{caption, p.font(), p.device() ? p.device()->logicalDpiY() : 0, flags, box.size()};
-    return keptForRun(kept, std::move(key), 4000, [&] {
-        auto laid = std::make_shared<LaidCaption>();
-        QString text = caption;
-        for (QChar& c : text) {
-            if (c == u'\r')
-                c = u' ';
-            else if (c == u'\n')
-                c = QChar::LineSeparator;
-        }
-        laid->layout.setText(text);
-        laid->layout.setFont(p.font());
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft);
-        laid->layout.setTextOption(option);
-        laid->layout.setCacheEnabled(true);
-        const QFontMetricsF fm(p.font());
-        const qreal lineWidth = (flags & Qt::TextWordWrap) ? std::max<qreal>(0, box.width()) : 0x01000000;
-        const qreal leading = fm.leading();
-        qreal height = -leading;
-        laid->layout.beginLayout();
-        for (;;) {
-            QTextLine line = laid->layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(lineWidth);
-            height += leading;
-            height = std::ceil(height);   // lines stand on whole pixels
-            line.setPosition(QPointF(0, height));
-            height += line.ascent() + line.descent();
-            laid->width = std::max(laid->width, line.naturalTextWidth());
-            if (height >= box.height()) {
-                laid->complete = line.textStart() + line.textLength() >= text.size();
-                break;
-            }
-        }
-        laid->layout.endLayout();
-        qreal x = 0;
-        if (flags & Qt::AlignRight)
-            x = box.width() - laid->width;
-        else if (flags & Qt::AlignHCenter)
-            x = qRound((box.width() - laid->width) / 2);
-        laid->bounds = QRectF(x, 0, laid->width, height);
-        return std::shared_ptr<const LaidCaption>(std::move(laid));
-    });
-}
-
-void drawLaidCaption(QPainter& p, const LaidCaption& laid, int flags, const QRect& box)
-{
-    const QRectF r(box);
-    const bool clip = !QRectF(QPointF(0, 0), r.size()).contains(laid.bounds);
-    if (clip) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-    }
-    for (int i = 0; i < laid.layout.lineCount(); ++i) {
-        const QTextLine line = laid.layout.lineAt(i);
-        const qreal advance = line.horizontalAdvance();
-        qreal x = 0;
-        if (flags & Qt::AlignRight)
-            x = r.width() - advance;
-        else if (flags & Qt::AlignHCenter)
-            x = (r.width() - advance) / 2;
-        line.draw(&p, QPointF(r.x() + x, r.y()));
-    }
-    if (clip)
-        p.restore();
-}
-
 class LabelWidget : public ControlWidget<Label> {
 public:
     using ControlWidget::ControlWidget;
@@ -425,21 +302,7 @@ protected:
         p.setFont(font());
         p.setPen(isEnabled() ? toQColor(owner_->ForeColor())
                              : disabledText.value_or(palette().color(QPalette::Disabled, QPalette::WindowText)));
-        const int flags = owner_->textFlags();
-        const QString& caption = owner_->Caption();
-        std::shared_ptr<const LaidCaption> laid;
-        if (canLayCaption(p, flags, caption)) {
-            laid = layCaption(p, flags, rect(), caption);
-            // A word wider than a wrapped line is drawn broken (see wrappedCaption): not as laid.
-            const bool wideWord = (flags & Qt::TextWordWrap) && width() > 0 &&
-                                  (laid->complete ? laid->width > width() : owner_->wrappedCaption(width()) != caption);
-            if (wideWord)
-                laid.reset();
-        }
-        if (laid)
-            drawLaidCaption(p, *laid, flags, rect());
-        else
-            p.drawText(rect(), flags, owner_->wrappedCaption(width()));
+        p.drawText(rect(), owner_->textFlags(), owner_->wrappedCaption(width()));
         if (owner_->BorderStyle() == 1) {
             p.setPen(Qt::black);
             p.drawRect(rect().adjusted(0, 0, -1, -1));

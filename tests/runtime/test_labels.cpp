@@ -198,8 +198,8 @@ TEST_F(LabelsTest, ADisabledCaptionTakesTheColourItsLabelWasGiven)
 }
 
 // What a label shows is what drawing its caption with its text flags shows (a word wider than a
-// wrapped line broken where it reaches the edge), however the label lays its captions out and
-// keeps them: every caption, alignment, wrapping, font and box size below, and painted twice.
+// wrapped line broken where it reaches the edge): every caption, alignment, wrapping, font and
+// box size below, and painted twice.
 TEST_F(LabelsTest, ALabelPaintsItsCaptionAsDrawingItsTextWould)
 {
     auto& f = rt::Forms::get<LabelForm>();
