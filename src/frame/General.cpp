@@ -1,17 +1,10 @@
 #include "frame/General.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include "frame/frmMain.h"
 #include "frame/frmSplash.h"
-#include "frame/frmWelcome.h"
-#include "lookup/frmPages.h"
-#include "lookup/frmSummary.h"
-#include "tables/frmGreen.h"
-#include "tables/frmWater.h"
 #include "runtime/Form.h"
-#include "runtime/Memory.h"
 
 namespace General {
 
@@ -49,9 +42,6 @@ rt::Color g_Pages_color = -1;
 QString g_GuidePage_nameProduct;
 bool g_Summary_empty = false;
 bool g_Pages_inactive = false;
-namespace {
-bool g_preparingAhead = false;  // until the welcome page is first painted
-}
 
 std::array<QString, 7> g_Find_ids;
 short g_Find_matchIndex = 0;
@@ -105,48 +95,8 @@ void Main()
     g_MainForm = new frmMain;
     splash.repaintNow();
     g_MainForm->runLoad();
-    // What the first openings need is prepared once the welcome page is painted: until then the
-    // start has the processors to itself, and the window system what it needs to put the
-    // window on the screen.
-    g_preparingAhead = true;
-    const auto prepare = [] {
-        g_preparingAhead = false;
-        prepareWindowsAhead();
-    };
-    frmWelcome* welcome = rt::Forms::find<frmWelcome>();
-    QWidget* page = welcome ? welcome->clientWidget() : nullptr;
-    if (page)
-        rt::afterNextPaint(page, prepare);
     rt::Forms::Unload<frmSplash>();
     g_MainForm->Show();
-    if (welcome) {
-        // The main window goes to the X server now; while the window manager puts it on the
-        // screen, the welcome page's pictures are drawn, so its first paint only copies them.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        welcome->preparePictures();
-    }
-    if (!page)
-        prepare();
-}
-
-bool preparingAhead()
-{
-    return g_preparingAhead || rt::workWaitsForIdle() || rt::loadingPrintingAhead();
-}
-
-// The fonts of the lists, tables and guide pages opened from the welcome page, drawn ahead while
-// the user looks at it, and the distances table's diagrams, which it reads for their sizes when
-// it opens.
-void prepareWindowsAhead()
-{
-    // First, as it takes a few milliseconds in all: about twice the memory an index view takes
-    // when its query runs (its rows, SQLite's pages and sort) and its window is built.
-    rt::readyMemoryAhead(size_t(8) << 20);
-    rt::warmTextDrawing({{"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25, true}, {"MS Sans Serif", 13.5, true},
-                         {"MS Sans Serif", 12, true}, {"MS Sans Serif", 9.75}, {"MS Sans Serif", 9.75, true},
-                         {"MS Sans Serif", 18, true}, {"Arial Black", 20.25}, {"Arial Black", 12}});
-    rt::readPicturesAhead({":/diagrams/isolation.svg", ":/diagrams/protective.svg"});
-    rt::whenIdle([] { rt::loadPrintingAhead(); });
 }
 
 void Start(const std::function<void()>& startUp)
@@ -176,7 +126,6 @@ void resetForTest()
     g_GuidePage_nameProduct.clear();
     g_Summary_empty = false;
     g_Pages_inactive = false;
-    g_preparingAhead = false;
     Initialize_globals();
 }
 

@@ -67,12 +67,6 @@ void Main();
 // escapes them is reported to the user like an error in any handler, and then the program, which
 // cannot work half started, ends.
 void Start(const std::function<void()>& startUp = Main);
-// Has what the windows' first openings would load (their fonts' letters drawn, the pictures they
-// read for their sizes, memory to build them in, the print support) prepared while the program
-// waits for the user.
-void prepareWindowsAhead();
-// True from the start until the windows are prepared.
-bool preparingAhead();
 // Gives the shared state its start values.
 void Initialize_globals();
 // The fatal-error report: "Error desconocido <errNum>#<code>. ..." and the program ends.

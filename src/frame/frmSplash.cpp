@@ -7,8 +7,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "runtime/Pictures.h"
-
 frmSplash::frmSplash() : rt::Form(rt::FormKind::TopLevel)
 {
     window()->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::FramelessWindowHint);
@@ -56,11 +54,6 @@ void frmSplash::repaintNow()
     // then paint at once.
     QWidget* w = window();
     QWindow* handle = w->windowHandle();
-    if (handle && !handle->isExposed()) {
-        // The window goes to the X server now; its picture is drawn while the manager works.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        rt::pictures::prepare(imgSplash.Picture(), imgSplash.widget()->size());
-    }
     const QDeadlineTimer deadline(500);
     if (handle && !handle->isExposed()) {
         QTimer wake;  // ends the wait at the deadline even when no event comes

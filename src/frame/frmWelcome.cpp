@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "frame/General.h"
-#include "runtime/Pictures.h"
 
 using namespace General;
 
@@ -95,12 +94,6 @@ frmWelcome::frmWelcome() : rt::Form(rt::FormKind::MdiChild)
 
 // ---------------------------------------------------------------------------------------------
 // Load and layout
-
-void frmWelcome::preparePictures()
-{
-    rt::pictures::prepare(imgAmerica.Picture(), imgAmerica.widget()->size());
-    rt::pictures::prepare(picLogo.Picture(), rt::pictures::naturalSize(picLogo.Picture()).toSize());
-}
 
 void frmWelcome::Form_Load()
 {

@@ -35,8 +35,6 @@ public:
     void Inactive_Welcome();
     // Default pointer and the page enabled again.
     void Active_welcome();
-    // Draws the page's pictures at the sizes the layout gave them, ahead of the first paint.
-    void preparePictures();
 
     // ---- events ----
     void Form_Load() override;

@@ -16,11 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSet>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTextLayout>
-#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 
@@ -280,128 +277,6 @@ void StyledControl::copyFrom(const Control& other)
 // Label: paints its caption with the same flags that measure it.
 
 namespace {
-// A caption laid out exactly as QPainter::drawText lays it out for a label's text flags (see
-// drawLaidCaption), kept for the run: windows paint the same captions in the same boxes at every
-// opening and every repaint, and laying text out is most of what painting a label costs.
-struct LaidCaption {
-    QTextLayout layout;
-    QRectF bounds;        // where the text lies, relative to the label's box
-    qreal width = 0;      // the widest line
-    bool complete = true; // every line laid out: none was left below the box
-};
-
-struct LaidCaptionKey {
-    QString text;
-    QFont font;
-    int dpi;
-    int flags;
-    QSize box;
-    bool operator==(const LaidCaptionKey&) const = default;
-};
-
-size_t qHash(const LaidCaptionKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.text, k.font, k.dpi, k.flags, k.box.width(), k.box.height());
-}
-
-// Whether a caption can be laid out here as drawText would: left to right, top aligned, without
-// access keys, tabs or decorated fonts (their lines are drawn by private parts of the painter).
-bool canLayCaption(const QPainter& p, int flags, const QString& caption)
-{
-    const QFont& f = p.font();
-    if (p.layoutDirection() != Qt::LeftToRight || p.transform().type() != QTransform::TxNone ||
-        (flags & (Qt::AlignBottom | Qt::AlignVCenter | Qt::AlignJustify | Qt::TextSingleLine | Qt::TextExpandTabs |
-                  Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced)) ||
-        f.underline() || f.strikeOut() || f.overline() || caption.isEmpty())
-        return false;
-    for (QChar c : caption) {
-        if (c == u'&' || c == u'\t' || c == QChar(0x9c) || c.isSurrogate())
-            return false;
-        switch (c.direction()) {
-        case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
-        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI:
-        case QChar::DirFSI: case QChar::DirPDI:
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
-std::shared_ptr<const LaidCaption> layCaption(const QPainter& p, int flags, const QRect& box, const QString& caption)
-{
-    static QHash<LaidCaptionKey, std::shared_ptr<const LaidCaption>> kept;
-    LaidCaptionKey key{caption, p.font(), p.device() ? p.device()->logicalDpiY() : 0, flags, box.size()};
-    return keptForRun(kept, std::move(key), 4000, [&] {
-        auto laid = std::make_shared<LaidCaption>();
-        QString text = caption;
-        for (QChar& c : text) {
-            if (c == u'\r')
-                c = u' ';
-            else if (c == u'\n')
-                c = QChar::LineSeparator;
-        }
-        laid->layout.setText(text);
-        laid->layout.setFont(p.font());
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft);
-        laid->layout.setTextOption(option);
-        laid->layout.setCacheEnabled(true);
-        const QFontMetricsF fm(p.font());
-        const qreal lineWidth = (flags & Qt::TextWordWrap) ? std::max<qreal>(0, box.width()) : 0x01000000;
-        const qreal leading = fm.leading();
-        qreal height = -leading;
-        laid->layout.beginLayout();
-        for (;;) {
-            QTextLine line = laid->layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(lineWidth);
-            height += leading;
-            height = std::ceil(height);   // lines stand on whole pixels
-            line.setPosition(QPointF(0, height));
-            height += line.ascent() + line.descent();
-            laid->width = std::max(laid->width, line.naturalTextWidth());
-            if (height >= box.height()) {
-                laid->complete = line.textStart() + line.textLength() >= text.size();
-                break;
-            }
-        }
-        laid->layout.endLayout();
-        qreal x = 0;
-        if (flags & Qt::AlignRight)
-            x = box.width() - laid->width;
-        else if (flags & Qt::AlignHCenter)
-            x = qRound((box.width() - laid->width) / 2);
-        laid->bounds = QRectF(x, 0, laid->width, height);
-        return std::shared_ptr<const LaidCaption>(std::move(laid));
-    });
-}
-
-void drawLaidCaption(QPainter& p, const LaidCaption& laid, int flags, const QRect& box)
-{
-    const QRectF r(box);
-    const bool clip = !QRectF(QPointF(0, 0), r.size()).contains(laid.bounds);
-    if (clip) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-    }
-    for (int i = 0; i < laid.layout.lineCount(); ++i) {
-        const QTextLine line = laid.layout.lineAt(i);
-        const qreal advance = line.horizontalAdvance();
-        qreal x = 0;
-        if (flags & Qt::AlignRight)
-            x = r.width() - advance;
-        else if (flags & Qt::AlignHCenter)
-            x = (r.width() - advance) / 2;
-        line.draw(&p, QPointF(r.x() + x, r.y()));
-    }
-    if (clip)
-        p.restore();
-}
-
 class LabelWidget : public ControlWidget<Label> {
 public:
     using ControlWidget::ControlWidget;
@@ -427,21 +302,7 @@ protected:
         p.setFont(font());
         p.setPen(isEnabled() ? toQColor(owner_->ForeColor())
                              : disabledText.value_or(palette().color(QPalette::Disabled, QPalette::WindowText)));
-        const int flags = owner_->textFlags();
-        const QString& caption = owner_->Caption();
-        std::shared_ptr<const LaidCaption> laid;
-        if (canLayCaption(p, flags, caption)) {
-            laid = layCaption(p, flags, rect(), caption);
-            // A word wider than a wrapped line is drawn broken (see wrappedCaption): not as laid.
-            const bool wideWord = (flags & Qt::TextWordWrap) && width() > 0 &&
-                                  (laid->complete ? laid->width > width() : owner_->wrappedCaption(width()) != caption);
-            if (wideWord)
-                laid.reset();
-        }
-        if (laid)
-            drawLaidCaption(p, *laid, flags, rect());
-        else
-            p.drawText(rect(), flags, owner_->wrappedCaption(width()));
+        p.drawText(rect(), owner_->textFlags(), owner_->wrappedCaption(width()));
         if (owner_->BorderStyle() == 1) {
             p.setPen(Qt::black);
             p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -1473,137 +1334,6 @@ void ComboBox::copyFrom(const Control& other)
     if (auto* o = dynamic_cast<const ComboBox*>(&other))
         for (int i = 0; i < o->ListCount(); ++i)
             AddItem(o->List(i));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Work done ahead, while the program waits for the user
-
-namespace {
-// Every letter, digit and sign of the program's texts: ASCII and the Spanish letters and signs.
-QString lettersOfTheTexts()
-{
-    QString letters;
-    for (char16_t c = 0x21; c < 0x7F; ++c)
-        letters += QChar(c);
-    letters += QString::fromUtf8("ÁÉÍÓÚÜÑáéíóúüñ¿¡°ºª«»");
-    return letters;
-}
-
-// Never shown: rendered into a picture, it paints the letters as a label paints its caption (a
-// painter on a widget, the text laid out in lines and each line drawn), so that what Qt loads and
-// keeps on the way (the font, its shaping tables, each letter's picture) is what labels use.
-class TextWarmer : public QWidget {
-public:
-    // Qt keeps a letter's picture for each quarter of a pixel the letter may start at: each
-    // warmer draws the letters starting at one of them.
-    TextWarmer(const QFont& font, int quarter) : layout_(lettersOfTheTexts(), font, this), quarter_(quarter)
-    {
-        setFont(font);
-        layout_.beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-            line.setLineWidth(kLineWidth);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout_.endLayout();
-        resize(kLineWidth + 2, int(std::ceil(y)) + 1);
-    }
-
-    void draw()
-    {
-        QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        render(&picture);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setFont(font());
-        layout_.draw(&p, QPointF(quarter_ * 0.25, 0));
-    }
-
-private:
-    static constexpr int kLineWidth = 400;
-    QTextLayout layout_;
-    int quarter_;
-};
-
-// Work to do once the program waits for the user, a step at a time.
-struct WorkAhead {
-    QList<std::function<void()>> steps;
-    QSet<FontSpec> fontsAsked;
-    QPointer<QTimer> timer;
-    unsigned long long handlersSeen = 0;
-};
-
-// After an event handler has run (the user clicked, a window opened), the steps wait this long,
-// so that what the handler started (painting the window, the events it posted) comes first.
-constexpr int kMakeWayMs = 20;
-
-WorkAhead& workAhead()
-{
-    static WorkAhead work;
-    return work;
-}
-
-void runNextStep()
-{
-    WorkAhead& w = workAhead();
-    if (w.handlersSeen != handlersRun()) {
-        w.handlersSeen = handlersRun();
-        if (w.timer)
-            w.timer->start(kMakeWayMs);
-        return;
-    }
-    if (w.timer && w.timer->interval() != 0)
-        w.timer->start(0);
-    if (!w.steps.isEmpty())
-        w.steps.takeFirst()();
-    if (w.steps.isEmpty() && w.timer) {
-        w.timer->stop();
-        w.timer->deleteLater();
-        w.timer = nullptr;
-    }
-}
-}  // namespace
-
-void whenIdle(std::function<void()> step)
-{
-    WorkAhead& w = workAhead();
-    w.steps.append(std::move(step));
-    if (w.timer)
-        return;
-    // A step at a time, each when the events waiting have been handled: a click waits for one
-    // step at most.
-    w.timer = new QTimer(qApp);
-    w.timer->setInterval(0);
-    w.handlersSeen = handlersRun();
-    QObject::connect(w.timer, &QTimer::timeout, w.timer, &runNextStep);
-    w.timer->start();
-}
-
-bool workWaitsForIdle() { return !workAhead().steps.isEmpty(); }
-
-void warmTextDrawing(const QList<FontSpec>& fonts)
-{
-    WorkAhead& w = workAhead();
-    for (const FontSpec& f : fonts) {
-        if (w.fontsAsked.contains(f))
-            continue;
-        w.fontsAsked.insert(f);
-        // One step for each quarter of a pixel (about a millisecond each).
-        for (int quarter = 0; quarter < 4; ++quarter)
-            whenIdle([f, quarter] { TextWarmer(makeFont(f), quarter).draw(); });
-    }
-}
-
-void readPicturesAhead(const QStringList& resources)
-{
-    for (const QString& r : resources)
-        whenIdle([r] { pictures::naturalSize(r); });
 }
 
 }  // namespace rt

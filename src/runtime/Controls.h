@@ -482,19 +482,4 @@ private:
     std::function<void(int, T&)> setup_;
 };
 
-// Work the program will need soon, done while it waits for the user: each step runs when the
-// events waiting have been handled, one step at a time, so a click waits for one step at most;
-// after an event handler the steps wait a little, so the window it opened is painted first.
-void whenIdle(std::function<void()> step);
-// Whether steps given to whenIdle wait to run.
-bool workWaitsForIdle();
-// Draws the letters of the program's texts in each of `fonts` as labels draw their captions, into
-// a picture nobody sees, in steps given to whenIdle: Qt loads each font and draws each letter the
-// first time it is used, which otherwise falls on the first opening of every window. Fonts asked
-// for again are not drawn again.
-void warmTextDrawing(const QList<FontSpec>& fonts);
-// Reads the pictures (vector files) in steps given to whenIdle: a picture is read once for the
-// run, at its first use otherwise.
-void readPicturesAhead(const QStringList& resources);
-
 }  // namespace rt

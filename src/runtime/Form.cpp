@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QStyle>
-#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
@@ -864,11 +863,6 @@ bool MdiForm::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched != outer_)
         return false;
-    if (e->type() == QEvent::Show) {
-        // Right after the main window is first shown the program waits for the window system to
-        // put it on the screen: the pointer shapes are loaded then, not at the user's first click.
-        QTimer::singleShot(0, qApp, [] { preparePointers(); });
-    }
     // The placement the user gives the window in its normal state is its stored placement.
     if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
         syncStoredGeometry();

@@ -140,15 +140,6 @@ void draw(QPainter& p, const QString& resource, const QRectF& target)
         p.drawPixmap(target, bitmapOf(resource), QRectF());
 }
 
-void prepare(const QString& resource, const QSize& pixels, qreal ratio)
-{
-    // The pictures' widgets paint with a painter's default hints; no hint is added here either.
-    // A picture the build drew at that size needs nothing more.
-    if (resource.isEmpty() || (ratio == 1.0 && !drawnAtBuild(resource, pixels).isNull()))
-        return;
-    drawnSvg(resource, pixels * ratio, ratio, {});
-}
-
 QPixmap pixmap(const QString& resource, const QSize& pixels)
 {
     return drawnSvg(resource, pixels, 1.0, {});

@@ -19,11 +19,6 @@ QSizeF naturalSize(const QString& resource);
 // Paints the picture stretched over `target` (in the painter's pixels).
 void draw(QPainter& p, const QString& resource, const QRectF& target);
 
-// Draws the picture at `pixels` (at the device pixel ratio `ratio`) ahead of its first paint, so
-// that paint only copies it. Start-up uses this to draw a window's pictures while the window
-// manager is still putting the window on the screen.
-void prepare(const QString& resource, const QSize& pixels, qreal ratio = 1.0);
-
 // The SVG picture drawn at `pixels` (at a device pixel ratio of 1), for icons: from the cache or
 // from the build's drawings when either has it; null for a name that is not an SVG.
 QPixmap pixmap(const QString& resource, const QSize& pixels);

@@ -4,17 +4,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDBusConnection>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
-#include <QImageReader>
-#include <QLibrary>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -22,19 +18,11 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QTranslator>
-#include <QWindow>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <thread>
-
-#ifdef VELMORA_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 #ifndef VELMORA_VERSION_MAJOR
 #define VELMORA_VERSION_MAJOR 1
@@ -66,120 +54,17 @@ TestState& ts()
 }
 }  // namespace
 
-namespace {
-// A piece of the start's work done on a thread of its own while the start goes on; finish() waits
-// for it.
-struct StartThread {
-    std::thread thread;
-    void start(std::function<void()> work)
-    {
-        if (!thread.joinable())
-            thread = std::thread(std::move(work));
-    }
-    void finish()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-    ~StartThread() { finish(); }
-};
-
-// Reading the system's font configuration (dozens of small XML files and the font caches) is the
-// largest part of the first text measured. The start reads it on a thread of its own while Qt
-// connects to the display, and waits for it before the first font is used.
-StartThread g_fontConfiguration;
-
-// Qt's accessibility bridge connects to the session bus when the first window is shown, and the
-// start waits for it there. The program makes that same connection as soon as the application
-// object exists, on a thread of its own while it builds the splash; the bridge then finds it made
-// (or waits only for the rest). Nothing else changes: the same bus, the same accessibility.
-StartThread g_sessionBus;
-
-// The first image file Qt reads (the main window's menu bar reads one, the picture of its
-// overflow button) makes it load every image format plugin of the system to ask each whether it
-// reads the file. The start has them loaded on a thread of its own while it builds the splash.
-StartThread g_imageFormats;
-
-// The first printout loads the print support plugin and the libraries it needs (the system's
-// printing library among them): most of that is the dynamic loader binding them. Once the
-// welcome page is painted they are loaded on a thread of its own; the first printout then finds
-// them loaded.
-StartThread g_printSupport;
-std::atomic<bool> g_printSupportLoading{false};
-
-// The platforms on which Qt's accessibility bridge speaks over the session bus.
-bool bridgesAccessibilityOverSessionBus()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
-}  // namespace
-
-SessionBusPlaces SessionBusPlaces::current()
-{
-    SessionBusPlaces places;
-    places.address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    places.display = qgetenv("DISPLAY");
-    places.runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    // The bus library runs its own installation's dbus-launch first, then looks along the PATH
-    // (where an empty entry is the current folder).
-    places.programDirs << QStringLiteral("/usr/bin");
-    for (const QString& dir : qEnvironmentVariable("PATH").split(QLatin1Char(':')))
-        places.programDirs << (dir.isEmpty() ? QStringLiteral(".") : dir);
-    return places;
-}
-
-bool sessionBusCannotBeFound(const SessionBusPlaces& places)
-{
-    if (!places.address.isEmpty())
-        return false;
-    // Without an X display the bus library tries no launch, and fails at once by itself.
-    if (places.display.isEmpty())
-        return false;
-    if (!places.runtimeDir.isEmpty() && QFileInfo::exists(places.runtimeDir + QStringLiteral("/bus")))
-        return false;
-    for (const QString& dir : places.programDirs) {
-        const QFileInfo launcher(QDir(dir).filePath(QStringLiteral("dbus-launch")));
-        if (launcher.isFile() && launcher.isExecutable())
-            return false;
-    }
-    return true;
-}
-
 void prepareEnvironment()
 {
-    // Text is measured at 96 dots per inch on every platform, so layouts come out the same.
+    // Text is measured at 96 dots per inch on every platform, and a pixel is 15 twips on every
+    // screen, so layouts come out the same everywhere.
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-#ifdef VELMORA_HAVE_FONTCONFIG
-    g_fontConfiguration.start([] { FcInit(); });
-#endif
 }
 
 void initialize(QApplication& app, bool testMode)
 {
     g_testMode = testMode;
-    g_fontConfiguration.finish();
-    if (!testMode && bridgesAccessibilityOverSessionBus()) {
-        if (sessionBusCannotBeFound(SessionBusPlaces::current())) {
-            // The bus library would fork the program to look for dbus-launch, find none and fail
-            // (the fork alone makes the start's next memory writes dearer). It is told there is no
-            // bus instead, for this one connection, which Qt keeps: the bridge finds it failed, as
-            // it would have. The program's environment is then as it was, for the programs it starts.
-            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-            QDBusConnection::sessionBus();
-            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        } else {
-            g_sessionBus.start([] { QDBusConnection::sessionBus(); });
-        }
-    }
-    if (!testMode)
-        g_imageFormats.start([] { QImageReader::supportedImageFormats(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        g_sessionBus.finish();
-        g_imageFormats.finish();
-        g_printSupport.finish();
-    });
     app.setApplicationName(App::Title());
     app.setOrganizationName("velmora-torva");
     app.setApplicationVersion(QString("%1.%2.%3").arg(App::Major()).arg(App::Minor()).arg(App::Revision()));
@@ -343,65 +228,6 @@ void applyPointer(QWidget* w, int pointer)
     case vbCustom: w->setCursor(pointingHandCursor()); break;
     default: w->unsetCursor(); break;
     }
-}
-
-namespace {
-struct PaintWatcher : QObject {
-    std::function<void()> work;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        // The paint and the flush that follows it end the current pass of the event loop.
-        if (e->type() == QEvent::Paint && work)
-            QTimer::singleShot(0, this, [this] { run(); });
-        return false;
-    }
-    void run()
-    {
-        if (std::function<void()> w = std::exchange(work, nullptr)) {
-            deleteLater();
-            w();
-        }
-    }
-};
-}  // namespace
-
-void afterNextPaint(QWidget* widget, std::function<void()> work, int fallbackMs)
-{
-    auto* watcher = new PaintWatcher;
-    watcher->work = std::move(work);
-    watcher->setParent(widget);
-    widget->installEventFilter(watcher);
-    QTimer::singleShot(fallbackMs, watcher, [watcher] { watcher->run(); });
-}
-
-void loadPrintingAhead()
-{
-    if (g_printSupport.thread.joinable())
-        return;
-    g_printSupportLoading = true;
-    g_printSupport.start([folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/printsupport")] {
-        for (const QFileInfo& plugin : QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
-            QLibrary library(plugin.absoluteFilePath());
-            library.load();  // stays loaded: Qt's own loading of it finds it so
-        }
-        g_printSupportLoading = false;
-        // Wakes the event loop of whoever waits for the preparing ahead to end.
-        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
-    });
-}
-
-bool loadingPrintingAhead() { return g_printSupportLoading; }
-
-void preparePointers()
-{
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    QWindow holder;
-    holder.create();
-    for (const QCursor& c : {QCursor(Qt::WaitCursor), QCursor(Qt::BusyCursor), pointingHandCursor()})
-        holder.setCursor(c);
 }
 
 // ---- message boxes and dialogs ----
@@ -599,15 +425,8 @@ QString errorReport(const base::Error& e)
     return report;
 }
 
-namespace {
-unsigned long long g_handlersRun = 0;
-}  // namespace
-
-unsigned long long handlersRun() { return g_handlersRun; }
-
 void dispatch(const std::function<void()>& handler)
 {
-    ++g_handlersRun;
     try {
         handler();
     } catch (const ProgramEnded&) {

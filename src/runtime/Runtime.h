@@ -24,26 +24,14 @@ namespace rt {
 using base::Error;
 
 // ---- start ----
-// Environment the program needs before the QApplication exists (fixed font DPI).
+// Environment the program needs before the QApplication exists: fixed font DPI, no high-DPI
+// scaling.
 void prepareEnvironment();
 // Called once the QApplication exists: loads Qt's own Spanish texts (dialogs, context menus),
 // whatever the user's locale, since the whole program speaks Spanish. testMode: message boxes and
 // dialogs take scripted answers, End() throws ProgramEnded instead of stopping the process.
 void initialize(QApplication& app, bool testMode);
 bool isTestMode();
-
-// Where the session bus library looks for the session bus: the address given, the per-user bus
-// socket, and (on an X display) the dbus-launch program that starts or finds one.
-struct SessionBusPlaces {
-    QByteArray address;       // DBUS_SESSION_BUS_ADDRESS
-    QByteArray display;       // DISPLAY
-    QString runtimeDir;       // XDG_RUNTIME_DIR, where the per-user bus socket "bus" lies
-    QStringList programDirs;  // where dbus-launch is looked for
-    static SessionBusPlaces current();
-};
-// True when the library can find no bus there, and would yet fork the program to look for
-// dbus-launch: no address, no bus socket, no dbus-launch, on an X display.
-bool sessionBusCannotBeFound(const SessionBusPlaces& places);
 
 // ---- the program ----
 namespace App {
@@ -115,17 +103,6 @@ inline constexpr int vbArrowHourglass = 13;
 inline constexpr int vbCustom = 99;
 void applyPointer(QWidget* w, int pointer);
 QCursor pointingHandCursor();
-// Loads every pointer shape applyPointer sets into the window system, once per run, on a window
-// that is never shown. On an X display a theme's busy pointers are animations of dozens of
-// pictures read from files and sent to the display the first time a window uses them: done while
-// the program waits for the user, that cost leaves the first opening that shows a busy pointer.
-void preparePointers();
-// Loads the print support libraries on a thread of their own (see Runtime.cpp), once.
-void loadPrintingAhead();
-bool loadingPrintingAhead();
-// Runs `work` once, right after `widget` has next been painted (and the picture handed to the
-// window system), or after `fallbackMs` if no paint comes first; never once `widget` is gone.
-void afterNextPaint(QWidget* widget, std::function<void()> work, int fallbackMs = 1000);
 
 // ---- message boxes ----
 // Styles: 0 OK; 16 OK with stop; 36 Yes/No question; 48 OK warning; 52 Yes/No warning.
@@ -162,9 +139,6 @@ void tryStep(const std::function<void()>& step);
 // Runs an event handler called by Qt: End() and untrapped errors stop here (an untrapped error is
 // reported to the user), never unwinding through Qt.
 void dispatch(const std::function<void()>& handler);
-// How many event handlers dispatch has run: work done while the program waits for the user
-// makes way for what a handler just started (a window's painting, its events).
-unsigned long long handlersRun();
 // The Spanish description of an error number ("Valor de propiedad no válido").
 QString errorDescription(int number);
 // How an error is told to the user: "Error <n>: <Spanish description>.", followed, in

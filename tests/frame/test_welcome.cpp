@@ -1,18 +1,12 @@
 // The welcome page: its two layout sizes, its layout, its eleven buttons with the busy state
 // around them, the history button and the exit question.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <algorithm>
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QThread>
 #include <functional>
 #include <optional>
 
@@ -293,59 +287,6 @@ TEST_F(WelcomeTest, EachButtonOpensItsWindowWhileThePageIsBusy)
         EXPECT_EQ(w.MousePointer(), rt::vbDefault);
         EXPECT_TRUE(rt::testing::messages().empty());
     }
-}
-
-// The start has the processor to itself until the welcome page is painted: only then are the
-// fonts drawn ahead.
-// Whether the print support plugins are loaded in this process.
-bool printSupportLoaded()
-{
-    const QString folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/printsupport");
-    const QFileInfoList plugins = QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files);
-    return !plugins.isEmpty() && std::all_of(plugins.begin(), plugins.end(), [](const QFileInfo& plugin) {
-        void* handle = dlopen(QFile::encodeName(plugin.absoluteFilePath()).constData(), RTLD_LAZY | RTLD_NOLOAD);
-        if (handle)
-            dlclose(handle);
-        return handle != nullptr;
-    });
-}
-
-TEST_F(WelcomeTest, NothingIsPreparedAheadBeforeTheWelcomePageIsPainted)
-{
-    // What the starts of earlier cases in this process prepare ahead is let finish first.
-    for (int i = 0; i < 10000 && (rt::workWaitsForIdle() || rt::loadingPrintingAhead()); ++i) {
-        processEvents();
-        QThread::msleep(1);
-    }
-    restart();
-    databasePath();
-    struct PaintSeen : QObject {
-        bool painted = false;
-        bool readingWhenPainted = false;
-        bool eventFilter(QObject* watched, QEvent* e) override
-        {
-            const frmWelcome* page = rt::Forms::find<frmWelcome>();
-            if (e->type() == QEvent::Paint && !painted && page && watched == page->clientWidget()) {
-                painted = true;
-                readingWhenPainted = rt::workWaitsForIdle() || rt::loadingPrintingAhead();
-            }
-            return false;
-        }
-    } seen;
-    qApp->installEventFilter(&seen);
-    Main();
-    processEvents();
-    qApp->removeEventFilter(&seen);
-    ASSERT_TRUE(seen.painted);
-    EXPECT_FALSE(seen.readingWhenPainted);
-    // Right after it, not at some later moment.
-    EXPECT_TRUE(rt::workWaitsForIdle());
-    for (int i = 0; i < 10000 && preparingAhead(); ++i) {
-        processEvents();
-        QThread::msleep(1);
-    }
-    EXPECT_FALSE(preparingAhead());
-    EXPECT_TRUE(printSupportLoaded()) << "the first printout would load the print support";
 }
 
 TEST_F(WelcomeTest, TheHistoryButtonFollowsTheHistoryOnEveryActivation)

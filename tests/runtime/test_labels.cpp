@@ -1,10 +1,7 @@
 // Auto-sized labels keep the measurements of their texts; whatever the label changes afterwards
 // (caption, font, width, word wrap) it must take the size measuring it afresh gives.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 #include <QCoreApplication>
@@ -15,11 +12,8 @@
 #include <QPixmap>
 #include <utility>
 #include <vector>
-#include <QTest>
-#include <QTimer>
 
 #include "runtime/Form.h"
-#include "runtime/Memory.h"
 
 namespace {
 
@@ -204,8 +198,8 @@ TEST_F(LabelsTest, ADisabledCaptionTakesTheColourItsLabelWasGiven)
 }
 
 // What a label shows is what drawing its caption with its text flags shows (a word wider than a
-// wrapped line broken where it reaches the edge), however the label lays its captions out and
-// keeps them: every caption, alignment, wrapping, font and box size below, and painted twice.
+// wrapped line broken where it reaches the edge): every caption, alignment, wrapping, font and
+// box size below, and painted twice.
 TEST_F(LabelsTest, ALabelPaintsItsCaptionAsDrawingItsTextWould)
 {
     auto& f = rt::Forms::get<LabelForm>();
@@ -260,75 +254,5 @@ TEST_F(LabelsTest, ALabelPaintsItsCaptionAsDrawingItsTextWould)
                     }
     EXPECT_EQ(compared, 11 * 4 * 3 * 2 * 5 * 2);
 }
-
-// The letters of the windows' fonts are drawn ahead while the program waits for the user, a step
-// at a time: a click that comes meanwhile is handled before the drawing is over, and fonts asked
-// for again are not drawn again.
-TEST_F(LabelsTest, FontsAreDrawnAheadBetweenEventsAndOnce)
-{
-    const QList<rt::FontSpec> fonts = {{"MS Sans Serif", 10.5, true}, {"Times New Roman", 9.75, false, true}};
-    rt::warmTextDrawing(fonts);
-    ASSERT_TRUE(rt::workWaitsForIdle());
-    bool clicked = false;
-    bool stillWarming = false;
-    QTimer::singleShot(0, [&] {
-        clicked = true;
-        stillWarming = rt::workWaitsForIdle();
-    });
-    for (int round = 0; round < 1000 && (rt::workWaitsForIdle() || !clicked); ++round)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(clicked);
-    EXPECT_TRUE(stillWarming) << "the click waited until every font was drawn";
-    EXPECT_FALSE(rt::workWaitsForIdle()) << "the drawing ahead never ended";
-
-    rt::warmTextDrawing(fonts);
-    EXPECT_FALSE(rt::workWaitsForIdle());
-
-    // After a handler (a click that opens a window), what it started comes before the next step.
-    bool stepRan = false;
-    rt::whenIdle([&] { stepRan = true; });
-    rt::dispatch([] {});
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(stepRan) << "a step ran in the same pass as the click's own events";
-    for (int round = 0; round < 200 && !stepRan; ++round)
-        QTest::qWait(5);
-    EXPECT_TRUE(stepRan);
-    rt::warmTextDrawing({fonts[0], {"MS Sans Serif", 10.5}});
-    EXPECT_TRUE(rt::workWaitsForIdle());
-    for (int round = 0; round < 1000 && rt::workWaitsForIdle(); ++round)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(rt::workWaitsForIdle());
-}
-
-// Memory made ready ahead is taken later without the system faulting its
-// pages in: a block of 20 MB (more than this test program ever frees before) allocated and
-// written afterwards costs next to no page faults; without it, about 5,000.
-// (The address sanitizer's allocator keeps freed memory its own way.)
-#if !defined(__SANITIZE_ADDRESS__)
-TEST_F(LabelsTest, MemoryMadeReadyAheadIsTakenWithoutPageFaults)
-{
-    auto faultsOf = [](const std::function<void()>& work) {
-        rusage before{}, after{};
-        getrusage(RUSAGE_THREAD, &before);
-        work();
-        getrusage(RUSAGE_THREAD, &after);
-        return after.ru_minflt - before.ru_minflt;
-    };
-    constexpr size_t kBlock = size_t(20) << 20;
-    auto writeABlock = [] {
-        char* p = static_cast<char*>(std::malloc(kBlock));
-        ASSERT_NE(p, nullptr);
-        std::memset(p, 1, kBlock);
-        asm volatile("" : : "r"(p) : "memory");  // the block is really written
-        std::free(p);
-    };
-    rt::readyMemoryAhead(size_t(24) << 20);
-    for (int round = 0; round < 1000 && rt::workWaitsForIdle(); ++round)
-        QCoreApplication::processEvents();
-    ASSERT_FALSE(rt::workWaitsForIdle());
-    EXPECT_LT(faultsOf(writeABlock), 64);
-    EXPECT_LT(faultsOf(writeABlock), 64) << "memory freed went back to the system";
-}
-#endif
 
 }  // namespace

@@ -92,39 +92,6 @@ TEST_F(PicturesTest, ResizedOrChangedPicturesShowWhatDrawingThemAnewShows)
     }
 }
 
-TEST_F(PicturesTest, APictureDrawnAheadOfItsFirstPaintShowsWhatDrawingItAnewShows)
-{
-    auto& f = rt::Forms::get<PictureForm>();
-    f.Move(0, 0, 9000, 9000);
-    f.window()->show();
-    // Sizes no other test shows, so the first paint finds only what was drawn ahead.
-    struct Case {
-        const char* picture;
-        bool stretch;
-        double width, height;  // twips; with stretch only
-    };
-    const Case cases[] = {
-        {":/cover.svg", true, 4005, 5805},
-        {":/placards/05.svg", true, 2985, 1995},
-        {":/splash.svg", false, 0, 0},
-    };
-    for (const Case& c : cases) {
-        f.img.setPicture({});
-        f.img.setStretch(c.stretch);
-        if (c.stretch)
-            f.img.Move(0, 0, c.width, c.height);
-        else
-            f.img.Move(0, 0, QSvgRenderer(QString(c.picture)).defaultSize().width() * rt::TwipsPerPixel,
-                       QSvgRenderer(QString(c.picture)).defaultSize().height() * rt::TwipsPerPixel);
-        QWidget* w = f.img.widget();
-        const QImage expected = drawnAnew(w, c.picture, QRectF(w->rect()), [] {});
-        rt::pictures::prepare(c.picture, w->size());
-        f.img.setPicture(c.picture);
-        const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        EXPECT_LE(largestDifference(shown, expected), 2) << c.picture;
-    }
-}
-
 // The build draws the first windows' pictures ahead; each must be, pixel for pixel, what the program
 // draws from the vector file at that size.
 TEST_F(PicturesTest, PicturesDrawnByTheBuildAreWhatDrawingThemNowGives)
