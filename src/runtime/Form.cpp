@@ -331,11 +331,14 @@ Form::Form(FormKind kind) : kind_(kind)
         QMdiArea* area = Forms::mdiArea();
         QMdiSubWindow* s = new ChildFrame(this);
         // Ctrl+F4 is the main window's key, for the active child window: the same key on the close
-        // item of every child's own menu would make it ambiguous, and so dead, with two open.
+        // item of a child's own menu (Qt gives it there on some platforms) would make it ambiguous,
+        // and so dead.
         if (QMenu* menu = s->systemMenu())
-            for (QAction* item : menu->actions())
-                if (item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
-                    item->setShortcuts({});
+            for (QAction* item : menu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                    item->setShortcuts(keys);
+            }
         s->setWidget(client_);
         s->setAttribute(Qt::WA_DeleteOnClose, false);
         area->addSubWindow(s);
