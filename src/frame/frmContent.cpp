@@ -99,6 +99,7 @@ frmContent::frmContent() : rt::Form(rt::FormKind::MdiChild)
     // In its normal state: the top-left corner of the main window, wide enough for the titles to
     // stand clear of the scroll bar and for most entries to take one line.
     Move(0, 0, 9000, 7500);
+    setNormalSizeFitsArea(true);
     setWindowState(2);
 
     frmData.setBorderStyle(0);
@@ -177,8 +178,9 @@ void frmContent::Form_Resize()
     // The titles across the top.
     tryStep([&] { lblTitle[0].setLeft(120); });
     tryStep([&] { lblTitle[0].setTop(120); });
-    // They end 120 short of the scroll bar, so that a long title wraps instead of running under it.
-    tryStep([&] { lblTitle[0].setWidth(ScaleWidth() - vsData.Width() - lblTitle[0].Left() - 120); });
+    // They lie in the list's frame, which ends 120 short of the scroll bar, and keep 120 from both
+    // of its edges: a long title wraps instead of running past the frame's edge, where it is cut.
+    tryStep([&] { lblTitle[0].setWidth(ScaleWidth() - vsData.Width() - 2 * kFrameLeft - 2 * lblTitle[0].Left()); });
     tryStep([&] { lblTitle[1].setLeft(lblTitle[0].Left()); });
     tryStep([&] { lblTitle[1].setTop(lblTitle[0].Top() + lblTitle[0].Height()); });
     tryStep([&] { lblTitle[1].setWidth(lblTitle[0].Width()); });
@@ -187,7 +189,7 @@ void frmContent::Form_Resize()
     tryStep([&] { vsData.setTop(0); });
     tryStep([&] { vsData.setHeight(ScaleHeight()); });
     tryStep([&] { vsData.setLeft(ScaleWidth() - vsData.Width()); });
-    tryStep([&] { frmData.setLeft(120); });
+    tryStep([&] { frmData.setLeft(kFrameLeft); });
     tryStep([&] { frmData.setWidth(vsData.Left() - 2 * frmData.Left()); });
 
     // One column of entries under the titles, each as tall as its wrapped text.

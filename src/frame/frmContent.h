@@ -21,6 +21,8 @@ public:
     static constexpr int kEntryCount = 30;
     // One unit of the scroll bar moves the list this many twips.
     static constexpr int kScrollUnit = 27;
+    // The list's frame stands this far from the window's left edge and from the scroll bar.
+    static constexpr int kFrameLeft = 120;
 
     // ---- public procedures ----
     // Opens the document at Text_directory in the viewer, captioned with Caption_frmText1 (which

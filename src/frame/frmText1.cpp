@@ -52,6 +52,7 @@ frmText1::frmText1() : rt::Form(rt::FormKind::MdiChild)
     // In its normal state the viewer stands beside the contents window, from which documents are
     // opened, rather than on top of it.
     Move(9000, 0, 9600, 7500);
+    setNormalSizeFitsArea(true);
     setWindowState(2);
     RichTextBox1.Move(60, 0, 4695, 3105);
 }

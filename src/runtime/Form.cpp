@@ -1,5 +1,6 @@
 #include "runtime/Form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -7,7 +8,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -55,6 +58,51 @@ Form* formOf(const QWidget* w)
 
 constexpr Qt::WindowStates kMinOrMax = Qt::WindowMinimized | Qt::WindowMaximized;
 
+// The main window's area, where the child windows live. Qt works out whether the area needs its
+// scroll bars when a child window moves or changes size: from the active child alone when that one
+// is maximized, from every child otherwise. A change of the active window or of a window's state
+// alone (a window opened in front of a maximized one, the maximized one minimized) would leave the
+// bars as they were, and a child standing beyond the area out of reach: the runtime has Qt work
+// them out again then.
+class ChildArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+    void refreshScrollBars()
+    {
+        for (QMdiSubWindow* s : subWindowList()) {
+            if (!s->isVisible())
+                continue;
+            // What Qt does when a child window moves, for a child that stays where it is.
+            QMoveEvent stays(s->pos(), s->pos());
+            QMdiArea::eventFilter(s, &stays);
+            return;
+        }
+    }
+};
+
+void refreshScrollBars(QMdiArea* area)
+{
+    if (auto* a = dynamic_cast<ChildArea*>(area))
+        a->refreshScrollBars();
+}
+
+// The size the area's view takes once its scroll bars follow child windows that cover `spread`:
+// a bar appears when they stand beyond the view, and takes its room from the view.
+QSize viewOnceScrolled(const QMdiArea* area, const QRect& spread)
+{
+    const QSize whole = area->maximumViewportSize();
+    const int barHeight = area->horizontalScrollBar()->sizeHint().height();
+    const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    const auto across = [&](int width) { return spread.left() < 0 || spread.right() >= width; };
+    const auto down = [&](int height) { return spread.top() < 0 || spread.bottom() >= height; };
+    bool horizontal = across(whole.width()), vertical = down(whole.height());
+    if (horizontal && !vertical)
+        vertical = down(whole.height() - barHeight);
+    if (vertical && !horizontal)
+        horizontal = across(whole.width() - barWidth);
+    return whole - QSize(vertical ? barWidth : 0, horizontal ? barHeight : 0);
+}
+
 // The frame of a child window. Qt brings a child back from the maximized or minimized state at a
 // size it remembers, which for a window first shown maximized is no more than its title bar: the
 // runtime gives the window its own normal placement instead.
@@ -79,6 +127,7 @@ protected:
         form_->holdPlacement(false);
         if ((before & kMinOrMax) && !(windowState() & kMinOrMax))
             form_->applyNormalPlacement();
+        refreshScrollBars(mdiArea());
     }
 
 private:
@@ -179,6 +228,7 @@ void closeChild(QMdiArea* area, QMdiSubWindow* closing)
         front->raise();
         area->setActiveSubWindow(front);
     }
+    refreshScrollBars(area);
 }
 
 // The top-level window the runtime last asked the window system to activate, until the window
@@ -252,6 +302,7 @@ void connectArea(QMdiArea* area)
         if (!s || g_rearranging)
             return;
         shareMaximized(area, s);
+        refreshScrollBars(area);
         // A window being opened maximized becomes active on its way, while Qt still shows it at
         // its normal size: its Activate handler runs once it stands maximized and its controls
         // are laid out (its showing makes it the active window then), as for any window.
@@ -278,6 +329,15 @@ Form::Form(FormKind kind) : kind_(kind)
     case FormKind::MdiChild: {
         QMdiArea* area = Forms::mdiArea();
         QMdiSubWindow* s = new ChildFrame(this);
+        // Ctrl+F4 is the main window's key, for the active child window: the same key on the close
+        // item of a child's own menu (Qt gives it there on some platforms) would make it ambiguous,
+        // and so dead.
+        if (QMenu* menu = s->systemMenu())
+            for (QAction* item : menu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                    item->setShortcuts(keys);
+            }
         s->setWidget(client_);
         s->setAttribute(Qt::WA_DeleteOnClose, false);
         area->addSubWindow(s);
@@ -392,7 +452,14 @@ void Form::applyNormalPlacement()
     // A child window stands inside the main window's area, its title bar in view.
     QRect r = normalPixels();
     if (QMdiArea* a = s->mdiArea()) {
-        const QRect inside = a->viewport()->rect();
+        // The area's view as the other windows leave it, once its scroll bars follow them.
+        QRect others;
+        for (QMdiSubWindow* other : a->subWindowList())
+            if (other != s && other->isVisible())
+                others |= other->geometry();
+        const QRect inside(QPoint(0, 0), others.isNull() ? a->maximumViewportSize() : viewOnceScrolled(a, others));
+        if (fitsArea_ && canMaximize())
+            r.setSize(r.size().boundedTo(inside.size()).expandedTo(s->minimumSizeHint()));
         if (r.right() > inside.right())
             r.moveRight(inside.right());
         if (r.bottom() > inside.bottom())
@@ -723,7 +790,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
 MdiForm::MdiForm() : Form(FormKind::Mdi)
 {
     auto* mw = new QMainWindow;
-    area_ = new QMdiArea(mw);
+    area_ = new ChildArea(mw);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setBackground(QColor(128, 128, 128));
@@ -733,6 +800,21 @@ MdiForm::MdiForm() : Form(FormKind::Mdi)
     outer_ = mw;
     mw->installEventFilter(this);
     connectArea(area_);
+    // The window keys of the child windows, wherever the keyboard focus is in the main window.
+    const auto addKeys = [this, mw](QList<QKeySequence> keys, std::function<void()> command) {
+        auto* key = new QAction(mw);
+        key->setShortcuts(keys);
+        key->setShortcutContext(Qt::WindowShortcut);
+        connect(key, &QAction::triggered, this, [command] { dispatch(command); });
+        mw->addAction(key);
+    };
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_F4)}, [this] { closeActiveChild(); });
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+            [this] { activateNextChild(true); });
+    // Shift with Tab reaches the program as the back-tab key.
+    addKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+            [this] { activateNextChild(false); });
     Forms::registerMain(this);
 }
 
@@ -743,6 +825,28 @@ MdiForm::~MdiForm()
 }
 
 QMainWindow* MdiForm::mainWindow() const { return static_cast<QMainWindow*>(outer_.data()); }
+
+namespace {
+// Puts the icons in rows along the bottom of `inside`, from the left, and in front of the other
+// windows when asked, so that none hides them; gives back the top of the highest row (the bottom
+// of `inside` plus one when there is no icon).
+int arrangeIcons(const std::vector<QMdiSubWindow*>& icons, const QRect& inside, bool inFront)
+{
+    int x = inside.left(), bottom = inside.bottom() + 1, top = bottom;
+    for (QMdiSubWindow* s : icons) {
+        if (x > inside.left() && x + s->width() > inside.right() + 1) {
+            x = inside.left();
+            bottom = top;
+        }
+        s->move(x, bottom - s->height());
+        if (inFront)
+            s->raise();
+        top = std::min(top, bottom - s->height());
+        x += s->width();
+    }
+    return top;
+}
+}  // namespace
 
 void MdiForm::Arrange(int how)
 {
@@ -759,33 +863,44 @@ void MdiForm::Arrange(int how)
         // The menu bar gives back the maximized window's buttons: the area takes its final size.
         if (QLayout* l = outer_->layout())
             l->activate();
+        // Every window gets its place anew: from the top left corner of the area's view.
+        area_->horizontalScrollBar()->setValue(area_->horizontalScrollBar()->minimum());
+        area_->verticalScrollBar()->setValue(area_->verticalScrollBar()->minimum());
     }
-    const QRect inside = area_->viewport()->rect();
     std::vector<QMdiSubWindow*> icons;          // minimized, in the order they were opened
     for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
         if (s->isVisible() && s->isMinimized())
             icons.push_back(s);
-
     if (how == 3) {
-        // The icons in rows along the bottom, from the left.
-        int x = 0, bottom = inside.bottom() + 1;
-        for (QMdiSubWindow* s : icons) {
-            if (x > 0 && x + s->width() > inside.width()) {
-                x = 0;
-                bottom -= s->height();
-            }
-            s->move(x, bottom - s->height());
-            x += s->width();
-        }
+        // The icons in rows along the bottom, from the left; the other windows stay where they are.
+        // A maximized window covers the whole area, icons included.
+        arrangeIcons(icons, area_->viewport()->rect(), !anotherMaximized(area_, nullptr));
+        refreshScrollBars(area_);
         return;
     }
 
+    // The windows are placed within the view the area will have: a window whose own code makes it
+    // larger than its place brings in scroll bars, which take their room from the view, and the
+    // places are worked out once more for that smaller view.
+    QSize view = area_->viewport()->size();
+    for (int pass = 0; pass < 3; ++pass) {
+        const QRect inside(QPoint(0, 0), view);
+        // A row of icons along the bottom stays uncovered.
+        QRect room = inside;
+        room.setBottom(arrangeIcons(icons, inside, true) - 1);
+        placeWindows(how, windows, room);
+        const QSize settled = viewOnceScrolled(area_, area_->viewport()->childrenRect());
+        if (settled == view)
+            break;
+        view = settled;
+    }
+    refreshScrollBars(area_);
+}
+
+void MdiForm::placeWindows(int how, std::vector<QMdiSubWindow*> windows, const QRect& room)
+{
     if (windows.empty())
         return;
-    // A row of icons along the bottom stays uncovered.
-    QRect room = inside;
-    if (!icons.empty())
-        room.setBottom(room.bottom() - icons.front()->height());
     const int n = static_cast<int>(windows.size());
 
     if (how == 0) {
@@ -827,6 +942,31 @@ void MdiForm::Arrange(int how)
             windows[i]->setFixedSize(r.size());     // a fixed border changes size only by the program
         windows[i]->setGeometry(r);
     }
+}
+
+void MdiForm::closeActiveChild()
+{
+    QMdiSubWindow* s = area_->activeSubWindow();
+    if (Form* f = s ? formOf(s) : nullptr)
+        Forms::Unload(*f);
+}
+
+void MdiForm::activateNextChild(bool forward)
+{
+    // Through the child windows in the order they stand: the next one is the one just behind the
+    // active one, which goes to the back; the previous one is the one at the back.
+    std::vector<QMdiSubWindow*> stack;     // from the back to the front
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::StackingOrder))
+        if (s->isVisible() && formOf(s))
+            stack.push_back(s);
+    QMdiSubWindow* active = area_->activeSubWindow();
+    if (stack.size() < 2 || !active)
+        return;
+    std::stable_partition(stack.begin(), stack.end(), [active](QMdiSubWindow* s) { return s != active; });
+    QMdiSubWindow* next = forward ? stack[stack.size() - 2] : stack.front();
+    formOf(next)->SetFocus();
+    if (forward && active->isVisible())
+        active->lower();
 }
 
 bool MdiForm::close()
@@ -975,7 +1115,7 @@ QMdiArea* Forms::mdiArea()
         return reg().main->mdiArea();
     if (!reg().bareArea) {
         // Tests that exercise one child window get a plain area of a usual screen's size.
-        auto* area = new QMdiArea;
+        auto* area = new ChildArea;
         area->resize(1024, 700);
         area->show();
         connectArea(area);

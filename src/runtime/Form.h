@@ -85,6 +85,11 @@ public:
     void setClientSize(double scaleWidth, double scaleHeight);
     // Whether the window may take the maximized state (a fixed border may not).
     bool canMaximize() const { return borderStyle_ != 1; }
+    // A sizable child window whose normal size is only the program's choice, not a design it needs
+    // whole: brought back to its normal state it is no larger than the main window's area, so that
+    // its title bar and its buttons stay in view on a small screen. Other windows keep their size
+    // and the area scrolls to them.
+    void setNormalSizeFitsArea(bool fits) { fitsArea_ = fits; }
 
     // Shows the window; modal 1 with an owner: returns when the window is closed.
     void Show(int modal = 0, Form* owner = nullptr);
@@ -131,6 +136,7 @@ private:
     int pointer_ = 0;
     int state_ = 0;
     int borderStyle_ = 2;
+    bool fitsArea_ = false;
     Color back_ = vbButtonFace;
     QString caption_;                   // as set: the shown title may carry a maximized child's
     double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
@@ -146,8 +152,13 @@ public:
     QMdiArea* mdiArea() const { return area_; }
     // Child window arrangements: 0 cascade, 1 tile horizontally (one above the other, each across
     // the whole width), 2 tile vertically (side by side, each the whole height), 3 arrange the
-    // icons of the minimized ones in a row along the bottom.
+    // icons of the minimized ones in a row along the bottom. The icons are arranged by every one
+    // of them, and the other windows leave their row free.
     void Arrange(int how);
+    // The window keys: Ctrl+F4 closes the active child window through its unload handler;
+    // Ctrl+F6 or Ctrl+Tab goes to the next child window, with Shift to the previous one.
+    void closeActiveChild();
+    void activateNextChild(bool forward);
     // Closes the main window: its child windows first, the longest open first (so the page that
     // stays open for the whole run answers before any other window closes); a Cancel anywhere
     // stops the whole close and leaves every window as it was.
@@ -157,6 +168,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Cascades (0) or tiles (1, 2) the windows, given from the back to the front, within `room`.
+    void placeWindows(int how, std::vector<QMdiSubWindow*> windows, const QRect& room);
     QMdiArea* area_;
 };
 

@@ -19,6 +19,7 @@ frmGreen::frmGreen()
     // In its normal state the window is as wide as its header's columns with the scroll bar
     // beside them, and as high as the header and the fifteen rows.
     setClientSize(12000 + 255 + 240, 2535 + 15 * kRowHeight + 120);
+    setNormalSizeFitsArea(true);
     setWindowState(2);
     frmHeader.Move(0, 0, 12000, 2535);
 

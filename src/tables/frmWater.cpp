@@ -70,6 +70,7 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsWater, g_Wa
     setCaption("List of Dangerous Water-Reactive Materials");
     // Wide enough for the title on one line.
     Move(0, 0, 11640, 6690);
+    setNormalSizeFitsArea(true);
 
     // The titles wrap within their width and are as tall as their lines.
     lblTitle1.setFont({"MS Sans Serif", 12, true});

@@ -124,9 +124,9 @@ TEST_F(ContentsTest, OpensMaximizedWithTitlesAndThirtyEntriesInOneColumn)
         EXPECT_EQ(f.lblTitle[t].Alignment(), 2);
         EXPECT_EQ(f.lblTitle[t].BackStyle(), 0);
         EXPECT_EQ(f.lblTitle[t].Left(), 120);
-        // Clear of the scroll bar along the right edge, as the entries are.
-        EXPECT_EQ(f.lblTitle[t].Width(), f.ScaleWidth() - f.vsData.Width() - 240);
-        EXPECT_EQ(f.lblTitle[t].Left() + f.lblTitle[t].Width(), f.vsData.Left() - 120);
+        // Inside the list's frame, which ends short of the scroll bar, 120 from both its edges.
+        EXPECT_EQ(f.lblTitle[t].Width(), f.ScaleWidth() - f.vsData.Width() - 480);
+        EXPECT_EQ(f.lblTitle[t].Left() + f.lblTitle[t].Width(), f.frmData.Width() - 120);
     }
     EXPECT_EQ(f.lblTitle[1].Top(), f.lblTitle[0].Top() + f.lblTitle[0].Height());
 

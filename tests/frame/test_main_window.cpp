@@ -1,4 +1,4 @@
-// The main window's menus, toolbar and commands.
+// The main window: its menus, toolbar and commands, the window keys, and its area on a small screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolBar>
 
 #include "frame/General.h"
+#include "frame/frmContent.h"
 #include "frame/frmMain.h"
 #include "frame/frmWelcome.h"
 #include "guides/frmGuide.h"
@@ -322,6 +325,204 @@ TEST_F(MainWindowTest, WindowMenuCommandsEachArrangeTheChildWindowsTheirOwnWay)
     EXPECT_EQ(welcome->pos(), QPoint(0, inside.bottom() + 1 - welcome->height()));
     EXPECT_EQ(chooser->pos(), QPoint(welcome->width(), inside.bottom() + 1 - chooser->height()));
     EXPECT_EQ(table->geometry(), QRect(0, 0, room.width() / 2, room.height()));
+}
+
+// The window keys, pressed with the keyboard focus in the main window.
+class WindowKeysTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        main->window()->activateWindow();
+        QApplication::setActiveWindow(main->window());
+        processEvents();
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(main->window(), static_cast<Qt::Key>(key), modifiers);
+        processEvents();
+    }
+};
+
+TEST_F(WindowKeysTest, NextAndPreviousKeysGoThroughEveryChildWindowInTurn)
+{
+    rt::Form& welcome = rt::Forms::get<frmWelcome>();
+    Open_guide_chooser();
+    General::Open_distances_table();                  // in front, maximized
+    processEvents();
+    rt::Form& chooser = rt::Forms::get<frmGuide>();
+    rt::Form& table = rt::Forms::get<frmGreen>();
+    ASSERT_EQ(rt::Forms::active(), &table);
+
+    // The next window is the one just behind the active one, which goes to the back; the previous
+    // one is the one at the back. Three presses come back to the first window.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<rt::Form*> visited;
+    } cases[] = {
+        {Qt::Key_F6, Qt::ControlModifier, {&chooser, &welcome, &table}},
+        {Qt::Key_Tab, Qt::ControlModifier, {&chooser, &welcome, &table}},
+        {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, {&welcome, &chooser, &table}},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, {&welcome, &chooser, &table}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        for (rt::Form* expected : c.visited) {
+            press(c.key, c.modifiers);
+            EXPECT_EQ(rt::Forms::active(), expected) << (rt::Forms::active() ? rt::Forms::active()->Caption().toStdString() : "");
+            EXPECT_EQ(main->mdiArea()->activeSubWindow(), expected->window());
+            EXPECT_EQ(main->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), expected->window());
+        }
+    }
+    // Only the active window stays maximized as the keys go from one to the other.
+    EXPECT_TRUE(table.window()->isMaximized());
+    EXPECT_FALSE(chooser.window()->isMaximized());
+}
+
+TEST_F(WindowKeysTest, CtrlF4ClosesTheActiveChildAndOnTheWelcomePageAsksTheExitQuestion)
+{
+    Open_guide_chooser();
+    processEvents();
+    ASSERT_EQ(rt::Forms::active(), &rt::Forms::get<frmGuide>());
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(rt::Forms::isLoaded<frmGuide>());
+    EXPECT_TRUE(rt::testing::messages().empty());
+
+    // The welcome page, now the active window, asks before it closes: No keeps everything open.
+    const QString question = "Está seguro que quiere salir de VELMORA TORVA?";
+    ASSERT_EQ(rt::Forms::active(), &rt::Forms::get<frmWelcome>());
+    rt::testing::answerNext(rt::vbNo);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(rt::testing::messages()[0].text, question);
+    EXPECT_EQ(rt::testing::messages()[0].style, 36);
+    EXPECT_TRUE(rt::Forms::isLoaded<frmWelcome>());
+    EXPECT_FALSE(rt::testing::endCalled());
+
+    // Yes ends the program.
+    rt::testing::answerNext(rt::vbYes);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(rt::testing::messages().size(), 2u);
+    EXPECT_TRUE(rt::testing::endCalled());
+}
+
+// The program on a small screen: a main window of 800 x 600 pixels, whose area is smaller than
+// some of the windows it holds. Every part of a window can be scrolled into view, a restored window
+// keeps its title bar in view, no title is cut, and the window arrangements leave the minimized
+// windows' icons in sight.
+class SmallScreenTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // The main window as large as a screen of 800 x 600 pixels lets it be.
+        main->setWindowState(0);
+        main->Move(0, 0, rt::toTwips(800), rt::toTwips(600));
+        processEvents();
+        area = main->mdiArea();
+    }
+    QRect view() const { return area->viewport()->rect(); }
+    // Where a control stands in the area's view.
+    QRect inView(const rt::Control& c) const
+    {
+        const QWidget* w = c.widget();
+        return QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    }
+    // Whether a window stacked in front of this one covers part of it.
+    bool coveredFromTheFront(const QMdiSubWindow* s) const
+    {
+        const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+        for (qsizetype i = stack.indexOf(s) + 1; i < stack.size(); ++i)
+            if (stack[i]->isVisible() && stack[i]->geometry().intersects(s->geometry()))
+                return true;
+        return false;
+    }
+    QMdiArea* area = nullptr;
+};
+
+TEST_F(SmallScreenTest, TheRailCarChartInFrontOfTheMaximizedWelcomePageScrollsToItsLastLines)
+{
+    ASSERT_TRUE(rt::Forms::get<frmWelcome>().window()->isMaximized());
+    Show_rail_cars();
+    processEvents();
+    frmPlacard& chart = rt::Forms::get<frmPlacard>();
+    ASSERT_GT(chart.window()->height(), view().height());
+
+    // The area shows a scroll bar, and at its end the chart's last lines are in view.
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    processEvents();
+    for (const rt::Label* line : {&chart.lblTank3, &chart.lblStar, &chart.lblWarning}) {
+        ASSERT_TRUE(line->Visible());
+        EXPECT_TRUE(view().contains(inView(*line))) << line->Caption().toStdString();
+    }
+    // Back at the top, the chart's title bar is in view again.
+    bar->setValue(bar->minimum());
+    processEvents();
+    EXPECT_TRUE(view().contains(chart.window()->geometry().topLeft()));
+}
+
+TEST_F(SmallScreenTest, TheDistancesTableRestoredFitsTheAreaWithItsTitleBar)
+{
+    Open_distances_table();
+    processEvents();
+    frmGreen& green = rt::Forms::get<frmGreen>();
+    static_cast<QMdiSubWindow*>(green.window())->showNormal();
+    processEvents();
+    ASSERT_EQ(green.WindowState(), 0);
+    // The whole frame, with the buttons at the right of its title bar, stands inside the area.
+    EXPECT_TRUE(view().contains(green.window()->geometry())) << green.window()->width();
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    // The runtime knows the size the window shows.
+    EXPECT_EQ(rt::toPixels(green.Width()), green.window()->width());
+}
+
+TEST_F(SmallScreenTest, TheContentsTitlesLieWhollyInsideTheFrameThatShowsThem)
+{
+    Open_contents();
+    processEvents();
+    frmContent& contents = rt::Forms::get<frmContent>();
+    ASSERT_TRUE(contents.window()->isMaximized());
+    // A label reaching past the edge of its frame is cut there: the guidebook's title, centred on
+    // one line across nearly the whole width, lost its last letter.
+    const QRect frame = contents.frmData.widget()->rect();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(frame.contains(contents.lblTitle[i].widget()->geometry())) << i;
+}
+
+TEST_F(SmallScreenTest, TilesLeaveTheRowOfIconsFreeAndArrangedIconsStayInSight)
+{
+    Open_guide_chooser();
+    Open_distances_table();
+    processEvents();
+    QMdiSubWindow* chooser = static_cast<QMdiSubWindow*>(rt::Forms::get<frmGuide>().window());
+    QMdiSubWindow* icon = static_cast<QMdiSubWindow*>(rt::Forms::get<frmGreen>().window());
+    icon->showMinimized();
+    processEvents();
+
+    // The welcome page makes itself larger than its tile (the area scrolls to it); the chooser
+    // takes its tile. The icon stays in view, uncovered, and the chooser's tile ends above it.
+    for (QAction* tiles : {main->mnuWindowTileVertical, main->mnuWindowTileHorizontal}) {
+        tiles->trigger();
+        processEvents();
+        EXPECT_TRUE(view().contains(icon->geometry())) << tiles->text().toStdString();
+        EXPECT_LE(chooser->geometry().bottom(), icon->geometry().top() - 1) << tiles->text().toStdString();
+        EXPECT_FALSE(coveredFromTheFront(icon)) << tiles->text().toStdString();
+    }
+
+    // The user drags the icon up and works in another window, which comes in front of it;
+    // arranging the icons puts it back in the row along the bottom, in sight.
+    icon->move(40, 60);
+    icon->lower();
+    rt::Forms::get<frmWelcome>().SetFocus();
+    processEvents();
+    main->mnuWindowArrangeIcons->trigger();
+    processEvents();
+    EXPECT_EQ(icon->geometry().bottom(), view().bottom());
+    EXPECT_EQ(icon->x(), 0);
+    EXPECT_FALSE(coveredFromTheFront(icon));
 }
 
 }  // namespace

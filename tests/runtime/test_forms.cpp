@@ -392,6 +392,29 @@ TEST_F(MdiTest, WindowArrangementsEachDoTheirOwnThing)
     EXPECT_EQ(frame(tall)->geometry(), tallBefore);
 }
 
+TEST_F(MdiTest, CtrlF4ClosesTheActiveChildThroughItsUnloadHandlerWhichMayKeepIt)
+{
+    auto& other = rt::Forms::get<Wide>();
+    auto& child = rt::Forms::get<TestChild>();
+    ASSERT_EQ(rt::Forms::active(), &child);
+    main->window()->activateWindow();
+    QApplication::setActiveWindow(main->window());
+    settle();
+    g_events.clear();
+    child.cancelNext = 1;
+    QTest::keyClick(main->window(), Qt::Key_F4, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"unload"}));
+    ASSERT_TRUE(rt::Forms::isLoaded<TestChild>());
+    EXPECT_TRUE(frame(child)->isVisible());
+
+    child.cancelNext = 0;
+    QTest::keyClick(main->window(), Qt::Key_F4, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(rt::Forms::isLoaded<TestChild>());
+    EXPECT_EQ(rt::Forms::active(), &other);
+}
+
 TEST_F(MdiTest, ClosingTheMainWindowLetsTheLongestOpenChildAnswerBeforeAnyWindowCloses)
 {
     auto& first = rt::Forms::get<TestChild>();                    // open for the whole run
