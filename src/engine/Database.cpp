@@ -240,8 +240,7 @@ Database Database::open(const QString& path) {
     } catch (const base::Error& e) {
         // Another program holding the file locked (still after the busy wait) says nothing of
         // its format.
-        const int code = sqlite3_errcode(raw) & 0xFF;
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        if (e.number() == err::DbFileInUse)
             fail(err::DbFileInUse, QStringLiteral("'%1' is in use by another program.").arg(path));
         fail(err::DbUnrecognizedFormat, QStringLiteral("'%1' is not a database file: %2").arg(path, e.what()));
     }
