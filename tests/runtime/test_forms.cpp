@@ -397,6 +397,13 @@ TEST_F(MdiTest, CtrlF4ClosesTheActiveChildThroughItsUnloadHandlerWhichMayKeepIt)
     auto& other = rt::Forms::get<Wide>();
     auto& child = rt::Forms::get<TestChild>();
     ASSERT_EQ(rt::Forms::active(), &child);
+    // As on an X11 desktop, where Qt gives a child's own Close item Ctrl+W alone: the key must
+    // not depend on what the platform puts there.
+    for (rt::Form* f : {static_cast<rt::Form*>(&other), static_cast<rt::Form*>(&child)})
+        for (QAction* item : static_cast<QMdiSubWindow*>(frame(*f))->systemMenu()->actions())
+            if (item->shortcuts().contains(QKeySequence(QKeySequence::Close)) ||
+                item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+                item->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W)});
     main->window()->activateWindow();
     QApplication::setActiveWindow(main->window());
     settle();
