@@ -107,7 +107,6 @@ void frmGreen::Form_Load()
     // The scroll value names the record shown in the top row. A list that fits on one page keeps
     // the range at 0 (the bar is hidden then).
     m_paging.setScrollRange();
-    vscData.setLargeChange(m_rowsLast + 1);
     Put_green_data();
     Form_Resize();
 }
