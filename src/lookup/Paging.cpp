@@ -8,6 +8,8 @@ Paging::Paging(engine::Recordset& rows, engine::Bookmark& firstRecord, rt::Scrol
     bar_.setMin(0);
     bar_.setSmallChange(1);
     bar_.setLargeChange(kPageRows);
+    // The list pages from the keyboard too: its scroll bar is a stop of the Tab key.
+    bar_.setTabStop(true);
 }
 
 void Paging::keepFirstRecord()

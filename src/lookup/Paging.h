@@ -21,7 +21,8 @@ class Paging {
 public:
     static constexpr int kPageRows = 15;
 
-    // Sets the scroll bar's steps: an arrow moves one row, the trough one page.
+    // Sets the scroll bar's steps: an arrow moves one row, the trough one page; the keys move it
+    // as the arrows, the trough and its ends do, once Tab or a click has given it the focus.
     Paging(engine::Recordset& rows, engine::Bookmark& firstRecord, rt::ScrollBar& bar);
 
     // Right after the result was opened or read again, while it stands on its first record: keeps

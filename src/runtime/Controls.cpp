@@ -20,6 +20,7 @@
 #include <QStyleOption>
 #include <QToolTip>
 #include <cmath>
+#include <utility>
 
 #include "runtime/Pictures.h"
 
@@ -1186,9 +1187,12 @@ ScrollBar::ScrollBar(Container& parent, Qt::Orientation orientation)
     applyGeometry();
     QObject::connect(s, &QScrollBar::actionTriggered, bridge_, [this](int action) { action_ = action; });
     QObject::connect(s, &QScrollBar::valueChanged, bridge_, [this](int value) { valueChanged(value); });
+    QObject::connect(s, &QScrollBar::sliderPressed, bridge_, [this] { thumbMoved_ = false; });
     QObject::connect(s, &QScrollBar::sliderMoved, bridge_, [this](int) {
+        thumbMoved_ = true;
         if (Scroll) dispatch([this] { Scroll(); });
     });
+    QObject::connect(s, &QScrollBar::sliderReleased, bridge_, [this] { thumbReleased(); });
 }
 QScrollBar* ScrollBar::bar() const { return static_cast<QScrollBar*>(widget_.data()); }
 int ScrollBar::Min() const { return bar()->minimum(); }
@@ -1220,6 +1224,11 @@ void ScrollBar::setValue(int v)
     bar()->setValue(v);
 }
 
+// The keys come to QScrollBar's own key handling, which moves the bar by the same steps as its
+// arrows, trough and ends: the same Change events, and the same rows on a long list.
+bool ScrollBar::TabStop() const { return bar()->focusPolicy() & Qt::TabFocus; }
+void ScrollBar::setTabStop(bool v) { bar()->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus); }
+
 void ScrollBar::setRowRange(int lastRow)
 {
     lastRow = std::max(0, lastRow);
@@ -1235,7 +1244,7 @@ int ScrollBar::Row() const
 {
     if (!spread())
         return Value();
-    return bar()->isSliderDown() ? rowOfValue(bar()->sliderPosition()) : row_;
+    return bar()->isSliderDown() && thumbMoved_ ? rowOfValue(bar()->sliderPosition()) : row_;
 }
 
 int ScrollBar::rowOfValue(int value) const
@@ -1281,6 +1290,22 @@ void ScrollBar::valueChanged(int value)
     action_ = QAbstractSlider::SliderNoAction;
     if (Change) dispatch([this] { Change(); });
 }
+// A thumb let go where the bar already stood changes no value, yet on a long list the page that
+// followed the thumb shows the value's row, which need not be the row the bar stood for (a step
+// moves one row even where the value stays). The bar then stands for the page shown, so the next
+// step starts from it. A thumb let go elsewhere changes the value, which names its row.
+void ScrollBar::thumbReleased()
+{
+    const bool moved = std::exchange(thumbMoved_, false);
+    if (!moved || !spread() || bar()->sliderPosition() != bar()->value())
+        return;
+    const int row = rowOfValue(bar()->value());
+    if (row == row_)
+        return;
+    row_ = row;
+    if (Change) dispatch([this] { Change(); });
+}
+
 void ScrollBar::setSmallChange(int v) { checkRange(v); bar()->setSingleStep(std::max(1, v)); }
 void ScrollBar::setLargeChange(int v) { checkRange(v); bar()->setPageStep(std::max(1, v)); }
 void ScrollBar::copyFrom(const Control& other)
@@ -1292,6 +1317,7 @@ void ScrollBar::copyFrom(const Control& other)
         bar()->setSingleStep(o->SmallChange());
         bar()->setPageStep(o->LargeChange());
         bar()->setValue(o->Value());
+        bar()->setFocusPolicy(o->bar()->focusPolicy());
         lastRow_ = o->lastRow_;
         row_ = o->row_;
     }

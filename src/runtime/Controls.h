@@ -354,6 +354,12 @@ public:
     void copyFrom(const Control& other) override;
     QScrollBar* bar() const;
 
+    // A scroll bar with a tab stop takes the keyboard focus, from the Tab key and from a click,
+    // and then moves as its arrows do: Up and Down one step, Page Up and Page Down one page,
+    // Home and End to its two ends.
+    bool TabStop() const;
+    void setTabStop(bool v);
+
     // A list's top row, for lists longer than a value can count. The scroll bar stands for a row
     // from 0 to lastRow: up to 32,767 the value is the row; past it, Max stays 32,767 and the
     // values are spread evenly over the rows, while the arrows still move SmallChange rows, the
@@ -369,9 +375,11 @@ private:
     int rowOfValue(int value) const;
     int valueOfRow(int row) const;
     void valueChanged(int value);
+    void thumbReleased();
     int lastRow_ = 0;                  // the last row setRowRange was given (0: values are rows)
     int row_ = 0;
     int action_ = 0;                   // the user's move that changes the value (QAbstractSlider::SliderAction)
+    bool thumbMoved_ = false;          // the thumb held down has moved: the page follows it
 };
 
 class VScrollBar : public ScrollBar {

@@ -1,10 +1,14 @@
 // Lists longer than the scroll bar can count (its values stop at 32,767): a history of 40,000
 // rows, and an index, a search result, a water-reactive list and a distances table as long, page
 // and show every row, the last ones included, and deleting still removes the ticked row.
+#include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "LookupFixture.h"
 #include "lookup/frmFind.h"
@@ -97,6 +101,134 @@ protected:
         expectPageAt(f, names, middle);
     }
 };
+
+// A thumb let go where the bar already stood, after an arrow moved one row without moving the
+// value (one value stands for more than one row here): the trough then shows the next fifteen
+// rows after the page on screen, with none left out.
+TEST_F(LongListTest, AThumbLetGoWhereItStoodLeavesNoRowOutOfTheNextPage)
+{
+    frmPages& pages = openIndex(0);
+    rt::ScrollBar& bar = pages.vscData;
+    drag(bar, 11242);
+    expectPageAt(pages, pages.txtMaterial, 13718);
+    step(bar, QAbstractSlider::SliderSingleStepAdd);
+    expectPageAt(pages, pages.txtMaterial, 13719);
+    ASSERT_EQ(bar.Value(), 11242);   // the arrow moved the row, not the value
+
+    // The thumb is held, moved and brought back: the page follows it back to the value's row.
+    bar.bar()->setSliderDown(true);
+    bar.bar()->setSliderPosition(11243);
+    bar.bar()->setSliderPosition(11242);
+    bar.bar()->setSliderDown(false);
+    expectPageAt(pages, pages.txtMaterial, 13718);
+    EXPECT_EQ(General::g_rsPages.Text("ID").toInt(), 13718);
+
+    step(bar, QAbstractSlider::SliderPageStepAdd);
+    expectPageAt(pages, pages.txtMaterial, 13733);
+    step(bar, QAbstractSlider::SliderSingleStepSub);
+    expectPageAt(pages, pages.txtMaterial, 13732);
+}
+
+// Every paged list's scroll bar is a stop of the Tab key and takes the focus from a click too;
+// with the focus the keys page the list as the arrows, the trough and the ends do.
+TEST_F(LongListTest, EachListsScrollBarTakesTheFocusAndPagesWithTheKeys)
+{
+    exec("INSERT INTO Water (ID, First_product, First_ID, First_name_search) SELECT ID, 'Gas', '', '' FROM Yellow;"
+         "DELETE FROM Green;"
+         "INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) SELECT CAST(ID AS INTEGER), "
+         "Name_of_material, '30' FROM Yellow");
+    General::g_Summary_empty = false;
+
+    struct PagedList {
+        rt::Form* form;
+        rt::ScrollBar* bar;
+        std::function<void(int)> expectPage;   // the page shows the rows from this one on
+    };
+    auto listOf = [](auto& f, auto& names) {
+        return PagedList{&f, &f.vscData, [&f, &names](int top) { expectPageAt(f, names, top); }};
+    };
+    const std::vector<std::pair<const char*, std::function<PagedList()>>> lists = {
+        {"index", [&] {
+             frmPages& pages = openIndex(1);
+             return listOf(pages, pages.txtMaterial);
+         }},
+        {"search result", [&] {
+             frmPages& pages = openIndex(0);
+             General::Show_find();
+             processEvents();
+             frmFind* find = rt::Forms::find<frmFind>();
+             find->txtFindMat.setText("Material");
+             QTest::keyClick(find->txtFindMat.edit(), Qt::Key_Return);
+             EXPECT_EQ(General::g_rsPages.RecordCount(), kLong);
+             return listOf(pages, pages.txtMaterial);
+         }},
+        {"history", [&] {
+             General::Open_summary();
+             processEvents();
+             frmSummary* f = rt::Forms::find<frmSummary>();
+             return listOf(*f, f->txtMat);
+         }},
+        {"water list", [&] {
+             General::Open_water_list();
+             processEvents();
+             frmWater* f = rt::Forms::find<frmWater>();
+             return listOf(*f, f->txtMat);
+         }},
+        {"distances table", [&] {
+             General::Open_distances_table();
+             processEvents();
+             frmGreen* f = rt::Forms::find<frmGreen>();
+             return listOf(*f, f->lblMat);
+         }},
+    };
+    // Each key, and the top row of the page it shows.
+    const std::vector<std::pair<Qt::Key, int>> keys = {
+        {Qt::Key_Down, 1},
+        {Qt::Key_PageDown, 16},
+        {Qt::Key_Up, 15},
+        {Qt::Key_PageUp, 0},
+        {Qt::Key_Up, 0},
+        {Qt::Key_End, kLong - 15},
+        {Qt::Key_Up, kLong - 16},
+        {Qt::Key_PageUp, kLong - 31},
+        {Qt::Key_PageDown, kLong - 16},
+        {Qt::Key_Down, kLong - 15},
+        {Qt::Key_Down, kLong - 15},
+        {Qt::Key_Home, 0},
+    };
+
+    for (const auto& [name, open] : lists) {
+        SCOPED_TRACE(name);
+        const PagedList list = open();
+        QWidget* bar = list.bar->widget();
+        list.form->SetFocus();
+        list.form->window()->window()->activateWindow();
+        processEvents();
+        ASSERT_TRUE(bar->isVisible());
+
+        // Tab goes round the window's stops to the scroll bar.
+        for (int tabs = 0; tabs < 60 && QApplication::focusWidget() != bar; ++tabs) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        for (const auto& [key, top] : keys) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            QTest::keyClick(QApplication::focusWidget(), key);
+            list.expectPage(top);
+            ASSERT_EQ(QApplication::focusWidget(), bar);
+        }
+
+        // A click in the trough below the thumb gives the focus back to the scroll bar, and pages.
+        bar->clearFocus();
+        ASSERT_NE(QApplication::focusWidget(), bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+        list.expectPage(15);
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        list.expectPage(16);
+    }
+}
 
 TEST_F(LongListTest, AHistoryOf40000RowsPagesToItsLastRowAndDeletesTheTickedOne)
 {
