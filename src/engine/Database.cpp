@@ -38,6 +38,11 @@ namespace {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         fail(err::DbFileInUse, message);
+    case SQLITE_FULL:
+        fail(err::DiskFull, message);
+    case SQLITE_IOERR:  // the system failed to read or write a file
+        if (rc == SQLITE_IOERR_NOMEM) fail(err::DbGeneric, message);
+        fail(err::DeviceIO, message);
     default:
         fail(err::DbGeneric, message);
     }
