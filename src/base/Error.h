@@ -16,10 +16,15 @@ private:
     int number_;
 };
 
-// Numbers used across the program.
+// Numbers used across the program. Each one has its Spanish description in the runtime's table of
+// error texts (rt::errorDescription), which is what the user reads when the error is reported.
+// The database engine raises DiskFull and DeviceIO when the file cannot be written for want of
+// room or because the system failed to read or write it, whatever the file (database or journal).
 namespace err {
 inline constexpr int InvalidArgument = 5;         // a procedure called with an argument it cannot take
 inline constexpr int FileNotFound = 53;          // a sequential file that does not exist
+inline constexpr int DeviceIO = 57;              // the system failed to read or write a file (I/O error)
+inline constexpr int DiskFull = 61;              // the disk has no room left for what is written
 inline constexpr int PathFileAccess = 75;        // a file or folder that cannot be read or written
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int DialogCancelled = 32755;    // a common dialog closed with Cancel

@@ -38,6 +38,11 @@ namespace {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         fail(err::DbFileInUse, message);
+    case SQLITE_FULL:
+        fail(err::DiskFull, message);
+    case SQLITE_IOERR:  // the system failed to read or write a file
+        if (rc == SQLITE_IOERR_NOMEM) fail(err::DbGeneric, message);
+        fail(err::DeviceIO, message);
     default:
         fail(err::DbGeneric, message);
     }
@@ -150,25 +155,35 @@ struct Rows {
     }
 };
 
-// Runs the query and reads every value of every row.
-Rows readRows(sqlite3* db, const Query& q) {
-    Statement st = prepare(db, q);
-    const int columns = sqlite3_column_count(st.get());
-    Rows r;
-    for (int c = 0; c < columns; ++c) r.names << QString::fromUtf8(sqlite3_column_name(st.get(), c));
+// The names of the result's columns. SQLite compiles a statement again during its first step
+// when another connection has changed the schema since it was prepared (a column added to a
+// table that "Table.*" reads, say), so the names are read once the statement has stepped: before
+// that they may be those of the old schema while the values are those of the new one.
+void readNames(sqlite3_stmt* st, Rows& r) {
+    const int columns = sqlite3_column_count(st);
+    for (int c = 0; c < columns; ++c) r.names << QString::fromUtf8(sqlite3_column_name(st, c));
     // A plain name belongs to its first column; "Table.Field" to the column it comes from.
     auto name = [&](const QString& key, int column) {
         if (!r.columnOf.contains(key)) r.columnOf.insert(key, column);
     };
     for (int c = 0; c < columns; ++c) name(r.names[c].toCaseFolded(), c);
     for (int c = 0; c < columns; ++c) {
-        const char* table = sqlite3_column_table_name(st.get(), c);
-        const char* origin = sqlite3_column_origin_name(st.get(), c);
+        const char* table = sqlite3_column_table_name(st, c);
+        const char* origin = sqlite3_column_origin_name(st, c);
         if (table && origin)  // a column of a table, not an expression
             name((QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin)).toCaseFolded(), c);
     }
-    int step;
-    while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
+}
+
+// Runs the query and reads every value of every row.
+Rows readRows(sqlite3* db, const Query& q) {
+    Statement st = prepare(db, q);
+    Rows r;
+    int step = sqlite3_step(st.get());
+    if (step != SQLITE_ROW && step != SQLITE_DONE) failFromSqlite(db, step);
+    readNames(st.get(), r);  // after the first step, for an empty result too
+    const int columns = int(r.names.size());
+    for (; step == SQLITE_ROW; step = sqlite3_step(st.get())) {
         for (int c = 0; c < columns; ++c) {
             sqlite3_value* v = sqlite3_column_value(st.get(), c);
             Rows::Cell cell;

@@ -48,6 +48,13 @@ bool titleBarOnScreen(double left, double top, double width)
     }
     return false;
 }
+
+// A sound database that another program holds locked, at opening or during the table check:
+// the user may close the other program and choose the same file again in the file dialog.
+QString inUseText(const QString& path)
+{
+    return "La base de datos '" + path + "' está en uso por otro programa. Por favor intentar de nuevo más tarde.";
+}
 }  // namespace
 
 frmMain::frmMain()
@@ -120,10 +127,7 @@ void frmMain::Load_database()
                    "'. Por favor buscar un producto válido en la base de datos.";
             break;
         case base::err::DbFileInUse:
-            // A sound database that another program holds locked: choosing it again in the
-            // file dialog tries again.
-            text = "La base de datos '" + g_DatabasePath +
-                   "' está en uso por otro programa. Por favor intentar de nuevo más tarde.";
+            text = inUseText(g_DatabasePath);
             break;
         default:
             Show_error_and_end(1, e.number());
@@ -210,7 +214,13 @@ bool frmMain::valid_database()
                 (void)summary.Text(field);
         }
         return true;
-    } catch (const base::Error&) {
+    } catch (const base::Error& e) {
+        // Another program took the file after it opened: that says nothing against the file.
+        if (e.number() == base::err::DbFileInUse) {
+            rt::Beep();
+            rt::MsgBox(inUseText(g_DatabasePath), 48, kTitle);
+            return false;
+        }
         rt::MsgBox("Este no es un base de datos válida.  Por favor especificar una base de datos válida.", 16, kTitle);
         return false;
     }

@@ -74,6 +74,13 @@ void tellHistoryNotChanged(const QString& what, const base::Error& e)
         why = QStringLiteral(": la base de datos no admite cambios (archivo o carpeta de sólo lectura).");
     else if (e.number() == base::err::DbFileInUse)
         why = QStringLiteral(": la base de datos está en uso por otro programa. Por favor intentar de nuevo más tarde.");
+    else if (e.number() == base::err::DiskFull)
+        // The database takes back a change it could not finish: the history keeps every row it had.
+        why = QStringLiteral(": el disco está lleno. No se perdió nada de lo que ya estaba en el resumen; "
+                             "libere espacio en el disco y vuelva a intentarlo.");
+    else if (e.number() == base::err::DeviceIO)
+        why = QStringLiteral(": no se pudo leer o escribir en el disco (error de entrada/salida). "
+                             "Revise el disco y vuelva a intentarlo.");
     else
         why = QStringLiteral(" (error %1).").arg(e.number());
     rt::MsgBox(what + why, 48);

@@ -74,7 +74,7 @@ int addHistoryRows(const QVector<HistoryRow>& rows);
 
 // Tells the user in a notice that the history could not be changed: `what` names what was not
 // done ("No se pudo ..."), and the reason follows (a database that cannot be written, one that
-// another program holds, or the error's number).
+// another program holds, a full disk, a disk that failed to read or write, or the error's number).
 void tellHistoryNotChanged(const QString& what, const base::Error& e);
 
 }  // namespace lookup

@@ -1,6 +1,8 @@
 // Dynaset result sets: row count, BOF/EOF, moving and bookmarks, fields by name, requery, close.
 #include "EngineTestSupport.h"
 
+#include <QFile>
+
 using namespace enginetest;
 using base::err::DbInvalidBookmark;
 using base::err::DbItemNotFound;
@@ -257,4 +259,35 @@ TEST_F(RecordsetTest, OpeningAgainSeesEveryWrite) {
     // A table renamed on this connection: the list can no longer be read.
     db.Execute(Query("ALTER TABLE Summary RENAME TO Old_summary"));
     EXPECT_THROW(db.OpenRecordset(list), base::Error);
+}
+
+// Another program adds a column to a table between two openings of a query that reads "Table.*":
+// the second opening names its columns after the change, so each name still reads its own value.
+TEST_F(RecordsetTest, ColumnNamesFollowASchemaChangeByAnotherProgram) {
+    db.Execute(Query("INSERT INTO Guides_pages (Key, Guide_page, Sentences_key) VALUES (1, 124, 7)"));
+    db.Execute(Query("INSERT INTO Sentences (Key, Sentences, Code) VALUES (7, 'Gases tóxicos y/o corrosivos', 2)"));
+    const Query index(
+        "SELECT Yellow.*, Sentences.Sentences FROM Yellow "
+        "INNER JOIN Guides_pages ON Yellow.Guide_Number = Guides_pages.Guide_page "
+        "INNER JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2");
+    const Query none("SELECT Yellow.*, Sentences.Sentences FROM Yellow, Sentences WHERE Yellow.ID = 'none'");
+    const auto otherProgramAlters = [&](const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file("test.mdb")).constData(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    };
+    EXPECT_EQ(db.OpenRecordset(index).Text("Sentences"), "Gases tóxicos y/o corrosivos");
+    EXPECT_EQ(db.OpenRecordset(none).fieldNames().size(), 11);
+
+    otherProgramAlters("ALTER TABLE Yellow ADD COLUMN Nota TEXT DEFAULT 'x'");
+    Recordset rs = db.OpenRecordset(index);
+    EXPECT_EQ(rs.Text("ID"), "1017");
+    EXPECT_EQ(rs.Text("Sentences"), "Gases tóxicos y/o corrosivos");
+    EXPECT_EQ(rs.Text("Sentences.Sentences"), "Gases tóxicos y/o corrosivos");
+    EXPECT_EQ(rs.Text("Nota"), "x");
+
+    // An empty result, too, names its columns as the table now has them.
+    otherProgramAlters("ALTER TABLE Yellow ADD COLUMN Otra TEXT DEFAULT 'y'");
+    EXPECT_EQ(db.OpenRecordset(none).fieldNames().size(), 13);
 }

@@ -1,10 +1,11 @@
-// Start-up on a database that another program holds locked: the user is told the file is in
-// use (not that it is an unknown database) and is asked for a file, where choosing the same
-// one again tries again.
+// Start-up on a database that another program holds locked, from the start or from the moment
+// the program checks its tables: the user is told the file is in use (not that it is an unknown
+// or invalid database) and is asked for a file, where choosing the same one again tries again.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "support/AppFixture.h"
@@ -15,6 +16,54 @@
 using namespace General;
 
 namespace {
+
+// Another program that takes the database for itself as soon as this program's connection starts
+// the first statement of its table check, when the file has already opened as a sound database.
+class TakenDuringTheCheck {
+public:
+    explicit TakenDuringTheCheck(const QString& path) : path_(QFile::encodeName(path))
+    {
+        current() = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watch));
+    }
+    ~TakenDuringTheCheck()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watch));
+        if (other_) {
+            sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other_);
+        }
+        current() = nullptr;
+    }
+    bool taken() const { return taken_; }
+
+private:
+    static TakenDuringTheCheck*& current()
+    {
+        static TakenDuringTheCheck* instance = nullptr;
+        return instance;
+    }
+    // Every connection opened meanwhile: the program's is watched for the check's first statement.
+    static int watch(sqlite3* db, char**, const sqlite3_api_routines*)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    // Runs as a statement starts, before it takes the file for reading.
+    static int onStatement(unsigned, void*, void*, void* sql)
+    {
+        TakenDuringTheCheck* self = current();
+        if (!self || self->other_ || !std::strstr(static_cast<const char*>(sql), "FROM Green"))
+            return 0;
+        sqlite3_open(self->path_.constData(), &self->other_);
+        self->taken_ = sqlite3_exec(self->other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return 0;
+    }
+
+    QByteArray path_;
+    sqlite3* other_ = nullptr;
+    bool taken_ = false;
+};
 
 class LockedDatabaseTest : public AppFixture {
 protected:
@@ -48,6 +97,26 @@ TEST_F(LockedDatabaseTest, ALockedDatabaseIsInUseThenTheFileDialog)
                                  "' está en uso por otro programa. Por favor intentar de nuevo más tarde.");
     EXPECT_EQ(shown[0].style, 48);
     EXPECT_EQ(shown[0].title, "VELMORA TORVA");
+    EXPECT_EQ(rt::testing::beeps(), 1);
+    EXPECT_EQ(shown[1].text, "Este programa no podrá  funcionar sin una base de datos válida.");
+}
+
+TEST_F(LockedDatabaseTest, ADatabaseTakenDuringTheTableCheckIsInUseNotInvalid)
+{
+    const QString path = databasePath();
+    IniFile::writeDatabasePath(QDir(programDir.path()).filePath("torva.ini"), path);
+    rt::testing::chooseFileNext(std::nullopt);   // the user cancels the file dialog
+    {
+        TakenDuringTheCheck other(path);
+        EXPECT_FALSE(start());
+        EXPECT_TRUE(other.taken());
+    }
+
+    const auto& shown = rt::testing::messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "La base de datos '" + path +
+                                 "' está en uso por otro programa. Por favor intentar de nuevo más tarde.");
+    EXPECT_EQ(shown[0].style, 48);
     EXPECT_EQ(rt::testing::beeps(), 1);
     EXPECT_EQ(shown[1].text, "Este programa no podrá  funcionar sin una base de datos válida.");
 }

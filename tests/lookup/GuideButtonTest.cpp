@@ -10,6 +10,7 @@
 #include "LookupFixture.h"
 #include "guides/frmGuidePage.h"
 #include "lookup/frmSummary.h"
+#include "support/DiskFaults.h"
 
 namespace {
 
@@ -351,6 +352,38 @@ TEST_F(GuideButtonTest, ADatabaseHeldByAnotherProgramStillOpensTheGuideAndSaysSo
                      48, kTitle}});
     EXPECT_TRUE(General::g_Summary_empty);
     EXPECT_TRUE(summary().empty());
+}
+
+// A disk that is full, or that fails, while the history is written: the guide still opens, and
+// the user learns why the material is not in the history.
+TEST_F(GuideButtonTest, AFullOrFailingDiskStillOpensTheGuideAndSaysWhy)
+{
+    const struct {
+        int systemError;
+        QString why;
+    } cases[] = {
+        {ENOSPC, ": el disco está lleno. No se perdió nada de lo que ya estaba en el resumen; libere espacio en el "
+                 "disco y vuelva a intentarlo."},
+        {EIO, ": no se pudo leer o escribir en el disco (error de entrada/salida). Revise el disco y vuelva a "
+              "intentarlo."},
+    };
+    setMaterials({{"1005", "Amoníaco anhidro", 125, 1}});
+    exec("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES ('1017', 'Cloro', 0, 1)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        rt::testing::reset();
+        frmPages& f = openIndex(0);
+        {
+            RefusedWrites disk(c.systemError);
+            f.cmdGuide[0].press();
+            processEvents();
+        }
+        frmGuidePage* page = rt::Forms::find<frmGuidePage>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->lblNameProduct.Caption(), "Amoníaco anhidro, Número de identificación 1005");
+        expectMessages({{"No se pudo guardar este material en el resumen" + c.why, 48, kTitle}});
+        EXPECT_EQ(summary(), (std::vector<SummaryRow>{{"1017", "Cloro", 0, 1}}));
+    }
 }
 
 TEST_F(GuideButtonTest, HistoryInsertStoresItsFourValues)

@@ -9,6 +9,7 @@
 #include "guides/frmGuidePage.h"
 #include "lookup/MaterialRow.h"
 #include "lookup/frmSummary.h"
+#include "support/DiskFaults.h"
 
 using General::g_rsSummary;
 
@@ -483,17 +484,28 @@ TEST_F(SummaryTest, ClearAllAsksFirst)
     }
 }
 
-TEST_F(SummaryTest, AnUnwritableDatabaseKeepsTheHistoryAndSaysSo)
+// A database that refuses the change (a read-only file, a full disk, a failing disk): the user
+// learns why, and the window, its ticks and the history stay as they were.
+TEST_F(SummaryTest, AHistoryThatCannotBeChangedStaysAndSaysWhy)
 {
     const QString readOnly = ": la base de datos no admite cambios (archivo o carpeta de sólo lectura).";
+    const QString full = ": el disco está lleno. No se perdió nada de lo que ya estaba en el resumen; libere "
+                         "espacio en el disco y vuelva a intentarlo.";
+    const QString failing = ": no se pudo leer o escribir en el disco (error de entrada/salida). Revise el disco "
+                            "y vuelva a intentarlo.";
+    constexpr int kReadOnly = 0;  // in place of a system error: every write refused as by a read-only file
     struct Case {
         rt::CommandButton frmSummary::*button;
+        int systemError;
         std::vector<int> answers;
         std::vector<QString> texts;
     };
     const Case cases[] = {
-        {&frmSummary::cmdDeleteItem, {1}, {"No se pudo borrar la selección del resumen" + readOnly}},
-        {&frmSummary::cmdClearSum, {rt::vbYes, 1}, {kClearQuestion, "No se pudo borrar el resumen" + readOnly}},
+        {&frmSummary::cmdDeleteItem, kReadOnly, {1}, {"No se pudo borrar la selección del resumen" + readOnly}},
+        {&frmSummary::cmdClearSum, kReadOnly, {rt::vbYes, 1}, {kClearQuestion, "No se pudo borrar el resumen" + readOnly}},
+        {&frmSummary::cmdDeleteItem, ENOSPC, {1}, {"No se pudo borrar la selección del resumen" + full}},
+        {&frmSummary::cmdClearSum, ENOSPC, {rt::vbYes, 1}, {kClearQuestion, "No se pudo borrar el resumen" + full}},
+        {&frmSummary::cmdClearSum, EIO, {rt::vbYes, 1}, {kClearQuestion, "No se pudo borrar el resumen" + failing}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.back().toStdString());
@@ -505,12 +517,17 @@ TEST_F(SummaryTest, AnUnwritableDatabaseKeepsTheHistoryAndSaysSo)
         ASSERT_NE(f, nullptr);
         tick(*f, 0);
         tick(*f, 2);
-        exec("PRAGMA query_only = ON");  // every write is refused as by a read-only file
+        std::optional<RefusedWrites> disk;
+        if (c.systemError == kReadOnly)
+            exec("PRAGMA query_only = ON");
+        else
+            disk.emplace(c.systemError);
 
         for (int a : c.answers)
             rt::testing::answerNext(a);
         (f->*c.button).press();
         processEvents();
+        disk.reset();
 
         const auto& got = rt::testing::messages();
         ASSERT_EQ(got.size(), c.texts.size());

@@ -2,8 +2,12 @@
 // the file dialog) and where an error no procedure traps is reported to the user.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <map>
 #include <QMenu>
 #include <QPushButton>
 #include <memory>
@@ -68,6 +72,53 @@ TEST(SpanishTexts, ErrorReportsGiveTheSpanishDescriptionAndOnlyThenTheEnginesDet
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::errorReport(base::Error(c.number, c.detail)), c.report) << c.number;
+}
+
+// Every error number the program raises: each one named in base::err, and each one thrown as a
+// plain number anywhere in the sources, with the place it comes from.
+std::map<int, QString> raisedErrorNumbers()
+{
+    std::map<int, QString> numbers;
+    const QString sources = QStringLiteral(VELMORA_SOURCE_DIR "/src");
+    QFile header(sources + "/base/Error.h");
+    EXPECT_TRUE(header.open(QIODevice::ReadOnly));
+    const QString errors = QString::fromUtf8(header.readAll());
+    const QString names = errors.section("namespace err {", 1).section("}  // namespace err", 0, 0);
+    const QRegularExpression named(R"(inline\s+constexpr\s+int\s+(\w+)\s*=\s*(\d+)\s*;)");
+    for (const auto& m : named.globalMatch(names))
+        numbers[m.captured(2).toInt()] = "base::err::" + m.captured(1);
+
+    const QRegularExpression thrown(R"(\bError\(\s*(\d+)\s*,)");
+    QDirIterator it(sources, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const auto& m : thrown.globalMatch(QString::fromUtf8(f.readAll())))
+            numbers.emplace(m.captured(1).toInt(), QDir(sources).relativeFilePath(f.fileName()));
+    }
+    return numbers;
+}
+
+TEST(SpanishTexts, EveryErrorNumberRaisedHasItsOwnSpanishDescription)
+{
+    const std::map<int, QString> numbers = raisedErrorNumbers();
+    ASSERT_TRUE(numbers.count(base::err::DbFileInUse));  // the sources were read
+    const QString fallback = rt::errorDescription(-1);
+    for (const auto& [number, where] : numbers) {
+        if (number == 0)  // no error of its own: an internal failure carried as one
+            continue;
+        const QString text = rt::errorDescription(number);
+        EXPECT_NE(text, fallback) << number << " (" << where.toStdString() << ") has no description";
+        EXPECT_FALSE(text.isEmpty()) << number;
+    }
+    // The engine's detail follows the description in parentheses.
+    EXPECT_EQ(rt::errorReport(base::Error(base::err::DbFileInUse, "database is locked")),
+              "Error 3045: La base de datos está en uso por otro programa. (database is locked)");
+    EXPECT_EQ(rt::errorReport(base::Error(base::err::DiskFull, "database or disk is full")),
+              "Error 61: Disco lleno. (database or disk is full)");
+    EXPECT_EQ(rt::errorReport(base::Error(base::err::DeviceIO, "disk I/O error")),
+              "Error 57: Error de entrada/salida en el dispositivo. (disk I/O error)");
 }
 
 TEST(SpanishTexts, AnUntrappedErrorIsReportedInSpanish)
