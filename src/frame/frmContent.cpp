@@ -303,7 +303,7 @@ void frmContent::Call_frmText1(QString& Text_directory, QString& Caption_frmText
         viewer.Show();
     } catch (const base::Error& e) {
         if (e.number() == base::err::PathFileAccess) {
-            rt::MsgBox("El archivo \"" + Text_directory + "\" no se encuentra o no puede ser accesado.", 16,
+            rt::MsgBox("El archivo \"" + rt::pathInMessage(Text_directory) + "\" no se encuentra o no puede ser accesado.", 16,
                        "VELMORA TORVA");
             rt::Forms::Unload<frmText1>();
             return;

@@ -53,7 +53,7 @@ bool titleBarOnScreen(double left, double top, double width)
 // the user may close the other program and choose the same file again in the file dialog.
 QString inUseText(const QString& path)
 {
-    return "La base de datos '" + path + "' está en uso por otro programa. Por favor intentar de nuevo más tarde.";
+    return "La base de datos '" + rt::pathInMessage(path) + "' está en uso por otro programa. Por favor intentar de nuevo más tarde.";
 }
 }  // namespace
 
@@ -113,20 +113,23 @@ void frmMain::Load_database()
         g_Workspace = 0;
         g_db = engine::Database::open(g_DatabasePath);
     } catch (const base::Error& e) {
+        const QString path = rt::pathInMessage(g_DatabasePath);
         QString text;
         switch (e.number()) {
         case base::err::DbFileNotFound:
-            text = "La Base de datos no encuentró '" + g_DatabasePath +
+            text = "La Base de datos no encuentró '" + path +
                    "'. Por favor buscar un producto válido en la base de datos.";
             break;
         case base::err::DbInvalidPath:
             text = "Unidad no válida. Por favor buscar un producto válido en la base de datos.";
             break;
         case base::err::DbUnrecognizedFormat:
-            text = "Base de datos desconocida '" + g_DatabasePath +
+            text = "Base de datos desconocida '" + path +
                    "'. Por favor buscar un producto válido en la base de datos.";
             break;
         case base::err::DbFileInUse:
+            // A sound database that another program holds locked: choosing it again in the
+            // file dialog tries again.
             text = inUseText(g_DatabasePath);
             break;
         default:

@@ -109,8 +109,15 @@ HistoryRecord recordInHistory(const QString& id, const QString& name, bool spill
     if (withThirdGas)
         sql += ", Water.Third_product, Water.Third_ID, Water.Third_name_search";
     engine::Recordset gases = General::g_db.OpenRecordset(engine::Query(sql + " FROM Water WHERE Water.ID = ?", {id}));
-    if (gases.EOF_()) {
-        // No gases are listed for this material: it is recorded alone and no warning names gases.
+    // A material no longer in the water table, or whose row lists no gas at all (every gas field
+    // Null or empty), is recorded alone: no warning naming no gas, no history row without a name.
+    const auto listsNoGas = [&] {
+        for (const QString& field : gases.fieldNames())
+            if (!gases.Text(field).isEmpty())
+                return false;
+        return true;
+    };
+    if (gases.EOF_() || listsNoGas()) {
         gases.Close();
         result.written = addHistoryRows({{id, name, 1, 1}}) > 0;
         return result;

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <QToolTip>
 #include <cmath>
 #include <utility>
@@ -332,42 +333,64 @@ int Label::textFlags() const
 
 namespace {
 // A wrapped text breaks only at blanks, so a word wider than the whole line would be clipped at
-// its edge. Such a word is broken where it reaches the edge; every other line wraps at its blanks.
-QString breakWideWords(const QFontMetrics& fm, const QString& text, int widthPx)
+// its edge. Such a word is broken where it reaches the edge, into lines of their own; every other
+// word wraps at its blanks as it would. Each character is measured a bounded number of times, so
+// a text of any length (a damaged database's megabyte without a blank) is broken in time linear
+// in its length.
+QString breakWideWords(const QFont& font, const QString& text, int widthPx)
 {
+    const QFontMetrics fm(font);
+    // A word this short fits whatever its characters (twice the widest of the font, for a
+    // character drawn from another font): it need not be measured.
+    const qsizetype surelyFits = std::max(0, widthPx) / std::max(1, 2 * fm.maxWidth());
     QString out;
-    QString word;
-    auto flushWord = [&] {
-        while (fm.horizontalAdvance(word) > widthPx && word.size() > 1) {
-            int fits = 1;
-            while (fits + 1 < word.size() && fm.horizontalAdvance(word.left(fits + 1)) <= widthPx)
-                ++fits;
-            out += word.left(fits) + '\n';
-            word.remove(0, fits);
+    out.reserve(text.size() + text.size() / 16);
+    const QStringView all(text);
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype end = pos;
+        while (end < all.size() && all[end].isSpace())
+            ++end;
+        out += all.sliced(pos, end - pos);
+        pos = end;
+        while (end < all.size() && !all[end].isSpace())
+            ++end;
+        if (end == pos)
+            break;
+        const QString word = all.sliced(pos, end - pos).toString();
+        pos = end;
+        if (word.size() <= surelyFits || fm.horizontalAdvance(word) <= widthPx) {
+            out += word;
+            continue;
         }
-        out += word;
-        word.clear();
-    };
-    for (QChar c : text) {
-        if (c.isSpace()) {
-            flushWord();
-            out += c;
-        } else {
-            word += c;
+        // Laid out on its own, breaking anywhere: each line holds as much of the word as fits
+        // (at least one character), and the last one goes on as the rest of the text does.
+        QTextLayout layout(word, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool first = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthPx);
+            if (!first)
+                out += '\n';
+            out += QStringView(word).sliced(line.textStart(), line.textLength());
+            first = false;
         }
+        layout.endLayout();
     }
-    flushWord();
     return out;
 }
 
-bool hasWideWord(const FontSpec& font, int flags, int width, const QString& text);
+const QString& wrappedText(const FontSpec& font, int flags, int width, const QString& text);
 }  // namespace
 
 QString Label::wrappedCaption(int widthPx) const
 {
-    if (!(textFlags() & Qt::TextWordWrap) || widthPx <= 0 || !hasWideWord(font_, textFlags(), widthPx, caption_))
+    if (!(textFlags() & Qt::TextWordWrap) || widthPx <= 0)
         return caption_;
-    return breakWideWords(QFontMetrics(makeFont(font_)), caption_, widthPx);
+    return wrappedText(font_, textFlags(), widthPx, caption_);
 }
 
 void Label::setCaption(const QString& c)
@@ -491,29 +514,45 @@ size_t qHash(const TextBoxKey& k, size_t seed = 0)
 
 // The box (in pixels) a caption takes: as wide as its text, or wrapped within `width`; at least one
 // line high. The same caption in the same font and width always takes the same box, and windows
-// opened again show the same texts, so every box measured is kept for the run (within a bound).
+// opened again show the same texts, so every box measured is kept for the run (within a bound on
+// their number and on the characters they hold).
 struct Measured {
     QSize box;
-    bool wideWord = false;  // a word had to be broken to fit the width
+    QString wrapped;  // the caption as it is drawn: words wider than the width broken
 };
 
 const Measured& measure(const FontSpec& font, int flags, int width, const QString& text)
 {
     static QHash<TextBoxKey, Measured> measured;
-    return keptForRun(measured, TextBoxKey{text, font, flags, width}, 20000, [&] {
-        const QFontMetrics fm(makeFont(font));
-        const QRect area(0, 0, width, 1 << 20);
-        Measured m;
-        QRect r = fm.boundingRect(area, flags, text);
-        // Wrapped at its blanks, the text comes out wider than the line only when a word is;
-        // measuring each word on its own costs far more than this one layout, so it is done only then.
-        if ((flags & Qt::TextWordWrap) && r.width() > width) {
-            m.wideWord = true;
-            r = fm.boundingRect(area, flags, breakWideWords(fm, text, width));
-        }
-        m.box = QSize(r.width(), std::max(r.height(), fm.height()));
-        return m;
-    });
+    static qsizetype keptChars = 0;
+    constexpr qsizetype kKeptBoxes = 20000;
+    constexpr qsizetype kKeptChars = 16 * 1024 * 1024;
+    TextBoxKey key{text, font, flags, width};
+    if (const auto it = measured.constFind(key); it != measured.cend())
+        return *it;
+
+    const QFont qfont = makeFont(font);
+    const QFontMetrics fm(qfont);
+    const QRect area(0, 0, width, 1 << 20);
+    Measured m;
+    m.wrapped = text;
+    QRect r = fm.boundingRect(area, flags, text);
+    // Wrapped at its blanks, the text comes out wider than the line only when a word is;
+    // measuring each word on its own costs far more than this one layout, so it is done only then.
+    if ((flags & Qt::TextWordWrap) && r.width() > width) {
+        m.wrapped = breakWideWords(qfont, text, width);
+        r = fm.boundingRect(area, flags, m.wrapped);
+    }
+    m.box = QSize(r.width(), std::max(r.height(), fm.height()));
+
+    // A caption shares its text with the key; a broken one holds a copy of its own.
+    const qsizetype chars = text.size() + (m.wrapped.isSharedWith(text) ? 0 : m.wrapped.size());
+    if (measured.size() >= kKeptBoxes || keptChars + chars > kKeptChars) {
+        measured.clear();
+        keptChars = 0;
+    }
+    keptChars += chars;
+    return *measured.insert(std::move(key), std::move(m));
 }
 
 QSize textBox(const FontSpec& font, int flags, int width, const QString& text)
@@ -521,9 +560,9 @@ QSize textBox(const FontSpec& font, int flags, int width, const QString& text)
     return measure(font, flags, width, text).box;
 }
 
-bool hasWideWord(const FontSpec& font, int flags, int width, const QString& text)
+const QString& wrappedText(const FontSpec& font, int flags, int width, const QString& text)
 {
-    return measure(font, flags, width, text).wideWord;
+    return measure(font, flags, width, text).wrapped;
 }
 }  // namespace
 

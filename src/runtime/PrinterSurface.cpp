@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -319,8 +320,18 @@ void QtPrinterBackend::beginDocument()
     QPagedPaintDevice* device = printer_.get();
     if (printer_->outputFormat() == QPrinter::PdfFormat) {
         const QString path = printer_->outputFileName();
-        file_ = std::make_unique<QFile>(path);
-        if (path.isEmpty() || !file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // The document is written beside the file and takes its name only once it is complete:
+        // a printout that fails (a disk that fills up) leaves the file that was there, or none.
+        // A device (a path that names no regular file) has no such name to keep and is written
+        // directly.
+        const QFileInfo target(path);
+        if (target.exists() && !target.isFile() && !target.isDir())
+            file_ = std::make_unique<QFile>(path);
+        else
+            file_ = std::make_unique<QSaveFile>(path);
+        const QIODevice::OpenMode mode =
+            qobject_cast<QSaveFile*>(file_.get()) ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::Truncate;
+        if (path.isEmpty() || !file_->open(mode))
             throw Error(PrintFileFault, QStringLiteral("Cannot create '%1': %2").arg(path, file_->errorString()).toStdString());
         pdf_ = std::make_unique<QPdfWriter>(file_.get());
         pdf_->setPageLayout(printer_->pageLayout());
@@ -367,16 +378,26 @@ void QtPrinterBackend::endDocument()
     const bool ended = painter_ && painter_->end();
     if (file_) {
         // Every byte of the document must have reached the file.
-        bool written = ended && file_->error() == QFileDevice::NoError && file_->flush();
+        bool written = ended && file_->error() == QFileDevice::NoError;
         QString why = file_->errorString();
-        file_->close();
-        if (written && file_->error() != QFileDevice::NoError) {
-            written = false;
+        if (auto* whole = qobject_cast<QSaveFile*>(file_.get())) {
+            // The complete document replaces the file; an incomplete one is thrown away.
+            if (written && !whole->commit()) {
+                written = false;
+                why = whole->errorString();
+            }
+        } else {
+            written = written && file_->flush();
             why = file_->errorString();
+            static_cast<QFile*>(file_.get())->close();
+            if (written && file_->error() != QFileDevice::NoError) {
+                written = false;
+                why = file_->errorString();
+            }
         }
         const QString path = file_->fileName();
         pdf_.reset();
-        file_.reset();
+        file_.reset();   // an uncommitted document goes with it
         if (!written)
             throw Error(PrintFileFault, QStringLiteral("Cannot write '%1': %2").arg(path, why).toStdString());
         return;

@@ -19,7 +19,7 @@
 
 #include "base/Error.h"
 
-class QFile;
+class QFileDevice;
 class QPainter;
 class QPdfWriter;
 class QPrintDialog;
@@ -139,7 +139,8 @@ QString defaultPdfPath(const QString& documentName);
 // ---- a real printer, or a PDF file, through QPrinter ----
 // A PDF file is written by a PDF writer of the same page layout and resolution into a file of
 // our own, whose write errors are seen: the printer's own PDF output reports success whatever
-// the disk did with the bytes.
+// the disk did with the bytes. The file appears under its name only when the document is
+// complete; a printout that fails leaves the file that was there before, or none.
 class QtPrinterBackend : public PrinterBackend {
 public:
     explicit QtPrinterBackend(std::unique_ptr<QPrinter> printer);
@@ -155,7 +156,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QFile> file_;          // a PDF file's output, while its document is open
+    std::unique_ptr<QFileDevice> file_;    // a PDF file's output, while its document is open
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
 };

@@ -231,6 +231,43 @@ void applyPointer(QWidget* w, int pointer)
 }
 
 // ---- message boxes and dialogs ----
+namespace {
+// The answers the buttons of a message box stand for.
+using BoxAnswers = std::vector<std::pair<QAbstractButton*, int>>;
+
+// Fills a message box as the user sees it: its title, icon and buttons, the first one the default.
+BoxAnswers fillMessageBox(QMessageBox& box, const QString& text, int style, const QString& caption)
+{
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (style & 0x70) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 48: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    BoxAnswers map;
+    auto add = [&](const QString& label, QMessageBox::ButtonRole role, int answer) {
+        QPushButton* b = box.addButton(label, role);
+        map.emplace_back(b, answer);
+        return b;
+    };
+    QPushButton* first = nullptr;
+    switch (style & 7) {
+    case 1: first = add("Aceptar", QMessageBox::AcceptRole, vbOK); add("Cancelar", QMessageBox::RejectRole, vbCancel); break;
+    case 3: first = add("Sí", QMessageBox::YesRole, vbYes); add("No", QMessageBox::NoRole, vbNo); add("Cancelar", QMessageBox::RejectRole, vbCancel); break;
+    case 4: first = add("Sí", QMessageBox::YesRole, vbYes); add("No", QMessageBox::NoRole, vbNo); break;
+    default: first = add("Aceptar", QMessageBox::AcceptRole, vbOK); break;
+    }
+    box.setDefaultButton(first);
+    return map;
+}
+
+// Paths of up to this many characters are shown whole; a longer one by its start and its end.
+constexpr qsizetype kShownPathLength = 80;
+}  // namespace
+
 int MsgBox(const QString& text, int style, const QString& title)
 {
     const QString caption = title.isEmpty() ? App::Title() : title;
@@ -248,35 +285,29 @@ int MsgBox(const QString& text, int style, const QString& title)
         return a;
     }
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(caption);
-    box.setText(text);
-    switch (style & 0x70) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    std::vector<std::pair<QAbstractButton*, int>> map;
-    auto add = [&](const QString& label, QMessageBox::ButtonRole role, int answer) {
-        QPushButton* b = box.addButton(label, role);
-        map.emplace_back(b, answer);
-        return b;
-    };
-    QPushButton* first = nullptr;
-    switch (buttons) {
-    case 1: first = add("Aceptar", QMessageBox::AcceptRole, vbOK); add("Cancelar", QMessageBox::RejectRole, vbCancel); break;
-    case 3: first = add("Sí", QMessageBox::YesRole, vbYes); add("No", QMessageBox::NoRole, vbNo); add("Cancelar", QMessageBox::RejectRole, vbCancel); break;
-    case 4: first = add("Sí", QMessageBox::YesRole, vbYes); add("No", QMessageBox::NoRole, vbNo); break;
-    default: first = add("Aceptar", QMessageBox::AcceptRole, vbOK); break;
-    }
-    box.setDefaultButton(first);
+    const BoxAnswers map = fillMessageBox(box, text, style, caption);
     box.exec();
     for (auto& [b, answer] : map)
         if (box.clickedButton() == b)
             return answer;
     // Closed with Escape or the close box: the cancelling answer.
     return buttons == 4 ? vbNo : (buttons == 0 ? vbOK : vbCancel);
+}
+
+QString pathInMessage(const QString& path)
+{
+    if (path.size() <= kShownPathLength)
+        return path;
+    // Its start names the folder, its end the file; a character made of two code units is
+    // never cut in half.
+    constexpr qsizetype kPart = (kShownPathLength - 1) / 2;
+    qsizetype head = kPart;
+    if (path[head - 1].isHighSurrogate())
+        --head;
+    qsizetype tail = kPart;
+    if (path[path.size() - tail].isLowSurrogate())
+        --tail;
+    return path.left(head) + QChar(0x2026) + path.right(tail);
 }
 
 void Beep()
@@ -474,6 +505,16 @@ void clearSettings()
 {
     settingsStore().clear();
     settingsStore().sync();
+}
+QSize messageBoxSize(const QString& text, int style, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    fillMessageBox(box, text, style, title.isEmpty() ? App::Title() : title);
+    box.show();
+    QApplication::processEvents();
+    const QSize size = box.frameGeometry().size();
+    box.hide();
+    return size;
 }
 void noteWrappedFits(bool on) { ts().noteFits = on; }
 const std::vector<std::pair<QString, int>>& wrappedFits() { return ts().fits; }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -112,6 +113,10 @@ inline constexpr int vbCancel = 2;
 inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 int MsgBox(const QString& text, int style = 0, const QString& title = QString());
+// A path as a message names it: whole when it is of a usual length; a longer one (a settings
+// line gone wrong, more than any system lets a path be) by its start and its end with an
+// ellipsis between, so that the message shows at once and fits the screen.
+QString pathInMessage(const QString& path);
 void Beep();
 
 // The file-open dialog: the chosen full path; a cancel raises error 32755.
@@ -169,6 +174,9 @@ int beeps();
 bool endCalled();
 int pendingAnswers();                           // scripted answers not used yet
 void clearSettings();                           // empties the per-user settings store
+// The size a message box takes on the screen, laid out and shown as MsgBox shows it to the user
+// (and hidden again).
+QSize messageBoxSize(const QString& text, int style = 0, const QString& title = QString());
 // Each wrapped caption an auto-sized label fits itself to, with the width in pixels it wraps in,
 // noted while noting is on (reset turns it off and forgets them).
 void noteWrappedFits(bool on);

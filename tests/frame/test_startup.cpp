@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -145,6 +146,45 @@ TEST_F(StartupTest, EachOpeningFailureHasItsMessage)
         EXPECT_TRUE(rt::testing::endCalled());
         // The main window is never shown.
         EXPECT_FALSE(g_MainForm->Visible());
+    }
+}
+
+// A settings line gone wrong names a path no system lets a file have (a million commas after the
+// file name, a name of 100,000 characters): the message names it by its start and its end, and
+// shows at once within the screen.
+TEST_F(StartupTest, APathTooLongForAFileIsShownShortenedAtOnce)
+{
+    const QString folder = programDir.path() + "/";
+    const struct {
+        const char* what;
+        QString path;
+        QString shownEnd;  // the last characters the message shows
+    } cases[] = {
+        {"a million commas", folder + "duvoz2iz.mdb" + QString(1'000'000, ','), QString(39, ',')},
+        {"a name of 100,000 characters", folder + QString(99'996, 'x') + ".mdb", QString(35, 'x') + ".mdb"},
+    };
+    const QString ending = "'. Por favor buscar un producto válido en la base de datos.";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Forms::destroyAllForTest();
+        rt::testing::reset();
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[base de datos]\r\nVESKA=" + c.path.toUtf8() + "\r\n");
+        ini.close();
+        rt::testing::chooseFileNext(std::nullopt);  // then cancel
+        EXPECT_FALSE(start());
+
+        ASSERT_EQ(texts().size(), 2u);
+        EXPECT_EQ(texts()[0], "La Base de datos no encuentró '" + c.path.left(39) + QChar(0x2026) + c.shownEnd + ending);
+        // As the user sees it: laid out at once, and within the screen.
+        QElapsedTimer shown;
+        shown.start();
+        const QSize box = rt::testing::messageBoxSize(texts()[0], 48, "VELMORA TORVA");
+        EXPECT_LT(shown.elapsed(), 1000);
+        EXPECT_LE(box.width(), screen.width());
+        EXPECT_LE(box.height(), screen.height());
     }
 }
 

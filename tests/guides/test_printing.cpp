@@ -24,7 +24,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <vector>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 #include "frame/General.h"
 #include "guides/Printer_code.h"
@@ -746,6 +751,91 @@ TEST_F(PrintingTest, APdfFileTheDiskRefusesIsTold)
         EXPECT_EQ(page.MousePointer(), rt::vbDefault);
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(notAFolder).filePath("Guia 125.pdf")));
+}
+
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A folder on a disk that has room for `oldFile` and little more, holding that file: a small
+// file system of its own where this machine lets the test mount one, and always a folder where
+// every file this process writes is refused past a few kilobytes, as a full disk refuses them.
+// `run` is called for each, with the folder and the kind of disk.
+void onFullDisks(const QByteArray& oldFile, const QString& oldName,
+                 const std::function<void(const QString& folder, const char* kind)>& run)
+{
+    constexpr qint64 kRoom = 4096;  // far less than a printout needs
+    {
+        QTemporaryDir mountPoint;
+        const QByteArray options = "size=" + QByteArray::number((oldFile.size() / 4096 + 1) * 4096 + kRoom);
+        if (mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, options.constData()) == 0) {
+            QFile f(QDir(mountPoint.path()).filePath(oldName));
+            if (f.open(QIODevice::WriteOnly) && f.write(oldFile) == oldFile.size() && f.flush()) {
+                f.close();
+                run(mountPoint.path(), "a small file system");
+            } else {
+                ADD_FAILURE() << "the old file does not fit the small file system";
+            }
+            umount2(QFile::encodeName(mountPoint.path()).constData(), MNT_DETACH);
+        }
+    }
+    QTemporaryDir folder;
+    QFile f(QDir(folder.path()).filePath(oldName));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(oldFile), oldFile.size());
+    f.close();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = kRoom;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a refused write fails, it kills nothing
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    run(folder.path(), "a limit on the size of written files");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+}  // namespace
+
+// A printout that does not fit the disk is told, and it destroys nothing: the PDF file printed
+// over keeps its old contents, and a new file name is left free, with no part of a file behind.
+TEST_F(PrintingTest, APdfThatDoesNotFitTheDiskLeavesTheOldFileOrNone)
+{
+    const QString refused = "No se pudo guardar la página de la guía en el archivo elegido (error 75). Revise que "
+                            "el disco tenga espacio y que se pueda escribir en esa carpeta, y vuelva a imprimirla.";
+    frmGuidePage& page = open("125", kAmmoniaLine);
+    giveDistances(page, 1005, "Amoníaco anhidro ", " ");
+    // The old file: the same printout, made where there was room.
+    const QString roomy = QDir(programDir.path()).filePath("Guia 125.pdf");
+    rt::testing::printerPdfNext(roomy);
+    page.cmdPrint.press();
+    processEvents();
+    ASSERT_TRUE(rt::testing::messages().empty());
+    const QByteArray old = contentsOf(roomy);
+    ASSERT_TRUE(old.startsWith("%PDF-"));
+    ASSERT_GT(old.size(), 3 * 4096) << "a printout must need more room than the full disk has";
+
+    onFullDisks(old, "Guia 125.pdf", [&](const QString& folder, const char* kind) {
+        SCOPED_TRACE(kind);
+        for (const QString& name : {QStringLiteral("Guia 125.pdf"), QStringLiteral("Guia nueva.pdf")}) {
+            SCOPED_TRACE(name.toStdString());
+            rt::testing::reset();
+            rt::testing::printerPdfNext(QDir(folder).filePath(name));
+            page.cmdPrint.press();
+            processEvents();
+
+            ASSERT_EQ(rt::testing::messages().size(), 1u);
+            EXPECT_EQ(rt::testing::messages()[0].text, refused);
+            EXPECT_EQ(contentsOf(QDir(folder).filePath("Guia 125.pdf")), old);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Guia 125.pdf"});
+            EXPECT_FALSE(rt::Printer().documentOpen());
+            EXPECT_EQ(page.MousePointer(), rt::vbDefault);
+        }
+    });
 }
 
 // A user's documents folder, as a Spanish desktop names it, in a home folder of the test's own.

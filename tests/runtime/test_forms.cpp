@@ -156,6 +156,25 @@ TEST_F(RuntimeTest, ClosingTheMainWindowUnloadsChildrenFirstAndStopsOnCancel)
     EXPECT_EQ(g_events, (std::vector<std::string>{"unload", "main-unload"}));
 }
 
+// A path of up to 80 characters is named whole; a longer one by its first and last 39
+// characters, never cutting a character of two code units in half.
+TEST(PathInMessage, LongPathsShowTheirStartAndTheirEnd)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two code units
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        QString path, shown;
+    } cases[] = {
+        {"", ""},
+        {QString(80, 'a'), QString(80, 'a')},
+        {QString(40, 'a') + "b" + QString(40, 'c'), QString(39, 'a') + ellipsis + QString(39, 'c')},
+        {QString(38, 'a') + face + QString(100, 'b') + face + QString(38, 'c'),
+         QString(38, 'a') + ellipsis + QString(38, 'c')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::pathInMessage(c.path), c.shown) << c.path.size();
+}
+
 TEST_F(RuntimeTest, MessageBoxesTakeScriptedAnswersAndAreLogged)
 {
     rt::testing::answerNext(rt::vbNo);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -34,6 +35,13 @@ QSizeF freshBox(const rt::Label& l)
     const int flags = l.WordWrap() ? l.textFlags() : l.textFlags() & ~Qt::TextWordWrap;
     const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, text);
     return {rt::toTwips(r.width()), rt::toTwips(std::max(r.height(), fm.height()))};
+}
+
+// The height in twips of a text drawn with the label's flags within `widthPx`.
+double expectedHeight(const rt::Label& l, const QString& text, int widthPx)
+{
+    const QFontMetrics fm(rt::makeFont(l.Font()));
+    return rt::toTwips(fm.boundingRect(QRect(0, 0, widthPx, 1 << 30), l.textFlags(), text).height());
 }
 
 void expectFreshSize(const rt::Label& l, const char* step)
@@ -116,6 +124,51 @@ TEST_F(LabelsTest, EveryChangeAfterMeasuringGivesTheSizeOfMeasuringAfresh)
     f.b.setCaption(longText);
     expectFreshSize(f.b, "the same caption in another font");
     EXPECT_GT(f.b.Width(), l.Width());
+}
+
+// A wrapped label given a word far wider than itself (a damaged database's cell without a blank)
+// breaks it inside the word, each line as full as the width lets it be, and loses nothing; it is
+// as high as the lines it draws. Breaking is linear in the length of the text: four times the
+// word is still laid out, measured and painted at once.
+TEST_F(LabelsTest, AWordWiderThanAWrappedLabelBreaksInsideItWhereItReachesTheEdge)
+{
+    auto& f = rt::Forms::get<LabelForm>();
+    f.Show();
+    rt::Label& l = f.a;
+    l.setFont({"MS Sans Serif", 9.75});
+    l.setAutoSize(true);
+    l.setWordWrap(true);
+    const int widthPx = 200;
+    l.setWidth(rt::toTwips(widthPx));
+    const QFontMetrics fm(rt::makeFont(l.Font()));
+    for (const int length : {64'000, 256'000}) {
+        SCOPED_TRACE(length);
+        QString word;
+        word.reserve(length);
+        for (int i = 0; i < length; ++i)
+            word += QChar('a' + i * 7 % 26);
+        const QString caption = "Inicio " + word + " fin";
+        QElapsedTimer t;
+        t.start();
+        l.setCaption(caption);
+        const double height = l.Height();
+        l.widget()->grab();
+        EXPECT_LT(t.elapsed(), 10000);
+
+        const QString wrapped = l.wrappedCaption(widthPx);
+        QStringList pieces = wrapped.split('\n');
+        ASSERT_GT(pieces.size(), 2);
+        EXPECT_EQ(pieces.join(QString()), caption);
+        ASSERT_TRUE(pieces.front().startsWith("Inicio "));
+        ASSERT_TRUE(pieces.back().endsWith(" fin"));
+        pieces.front().remove(0, 7);
+        pieces.back().chop(4);
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+            EXPECT_LE(fm.horizontalAdvance(pieces[i]), widthPx) << i;
+            EXPECT_GT(fm.horizontalAdvance(pieces[i] + pieces[i + 1].front()), widthPx) << i;
+        }
+        EXPECT_DOUBLE_EQ(height, expectedHeight(l, wrapped, widthPx));
+    }
 }
 
 // A window of its own, which stays out of sight until it is shown.

@@ -363,20 +363,44 @@ TEST_F(WaterListTest, GuideButtonTakesTheNameAsEdited)
     EXPECT_EQ(summary(), (std::vector<SummaryRow>{{"2001", "Uno diluido", 0, 1}}));
 }
 
-TEST_F(WaterListTest, SpillInWaterOfAMaterialNoLongerListedRecordsItAlone)
+TEST_F(WaterListTest, SpillInWaterOfAMaterialWithoutListedGasesRecordsItAlone)
 {
+    // A material whose water row went away after the list was read, and one whose row names no
+    // gas at all (every gas field Null, or empty).
+    const struct {
+        const char* what;
+        const char* afterListing;
+    } cases[] = {
+        {"row deleted", "DELETE FROM Water"},
+        {"gas fields Null",
+         "UPDATE Water SET First_product = NULL, First_ID = NULL, First_name_search = NULL, "
+         "Second_product = NULL, Second_ID = NULL, Second_name_search = NULL, Third_product = NULL, "
+         "Third_ID = NULL, Third_name_search = NULL"},
+        {"gas fields empty",
+         "UPDATE Water SET First_product = '', First_ID = '', First_name_search = '', Second_product = '', "
+         "Second_ID = '', Second_name_search = '', Third_product = '', Third_ID = '', Third_name_search = ''"},
+    };
     setMaterials({{"2001", "Uno", 138, 0, "W"}});
-    addWater("2001", kHcl);
-    frmWater& w = openList();
-    exec("DELETE FROM Water");
-    rt::testing::answerNext(6);
-    w.cmdGuide[0].press();
-    processEvents();
-    // No gases to name: no warning, and the material is recorded for a spill in water.
-    ASSERT_EQ(rt::testing::messages().size(), 1u);
-    EXPECT_EQ(summary(), (std::vector<SummaryRow>{{"2001", "Uno", 1, 1}}));
-    EXPECT_FALSE(rt::Forms::isLoaded<frmSummary>());
-    EXPECT_FALSE(General::g_Summary_empty);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Summary; DELETE FROM Water");
+        addWater("2001", kHcl);
+        frmWater& w = openList();
+        exec(c.afterListing);
+        General::g_Summary_empty = true;
+        rt::testing::reset();
+        rt::testing::answerNext(6);
+        w.cmdGuide[0].press();
+        processEvents();
+        // No gases to name: the question alone, no warning, and the material is recorded for a
+        // spill in water without a nameless gas after it.
+        ASSERT_EQ(rt::testing::messages().size(), 1u);
+        EXPECT_EQ(rt::testing::messages()[0].text, kQuestion);
+        EXPECT_EQ(summary(), (std::vector<SummaryRow>{{"2001", "Uno", 1, 1}}));
+        EXPECT_FALSE(rt::Forms::isLoaded<frmSummary>());
+        EXPECT_FALSE(General::g_Summary_empty);
+        EXPECT_TRUE(rt::Forms::find<frmGuidePage>()->cmdIIPAD.Visible());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
