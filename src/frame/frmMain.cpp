@@ -128,8 +128,6 @@ void frmMain::Load_database()
                    "'. Por favor buscar un producto válido en la base de datos.";
             break;
         case base::err::DbFileInUse:
-            // A sound database that another program holds locked: choosing it again in the
-            // file dialog tries again.
             text = inUseText(g_DatabasePath);
             break;
         default:
