@@ -3,7 +3,7 @@
 # its leak checker and UBSan: `make test-sanitized` alone). Both install what a fresh Debian 12 lacks.
 BUILD ?= build
 SANITIZED_BUILD ?= build-asan
-PACKAGES = build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6 libgl1-mesa-dev \
+PACKAGES = build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgl1-mesa-dev \
            libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
            fonts-liberation2 qt6-translations-l10n xvfb xauth poppler-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

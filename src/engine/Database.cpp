@@ -50,8 +50,8 @@ namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
-// A value is bound by its kind: whole numbers as integers, other numbers as reals, bytes as a
-// blob, a null QVariant as Null, anything else as text.
+// A value is bound by its kind: whole numbers as integers, other numbers as reals, a null
+// QVariant as Null, anything else as text.
 void bind(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& value) {
     int rc;
     switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
@@ -66,11 +66,6 @@ void bind(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& value) {
     case QMetaType::Float: case QMetaType::Double:
         rc = sqlite3_bind_double(st, index, value.toDouble());
         break;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        rc = sqlite3_bind_blob64(st, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
-        break;
-    }
     default: {  // text; an empty text stays an empty text, never Null
         const QByteArray text = value.toString().toUtf8();
         rc = sqlite3_bind_text64(st, index, text.isNull() ? "" : text.constData(), text.size(),

@@ -104,7 +104,9 @@ public:
     // another program still holds locked once the wait for it has run out raises 3045.
     void Execute(const Query& q) const;
 
-    sqlite3* handle() const;  // for the database builder and the speed measurements
+    // The SQLite connection itself, for tests and benchmarks that add rows or read the same file
+    // beside the engine.
+    sqlite3* handle() const;
 
 private:
     struct Handle;

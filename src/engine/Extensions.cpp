@@ -47,11 +47,23 @@ char32_t sortWeight(char32_t folded) {
     }
 }
 
-std::u32string foldedText(const unsigned char* p, int length) {
+// An argument of a function as UTF-8 text. The text is asked for before its length, as SQLite
+// requires: making text of a value can change its length (a blob in a database that keeps its
+// texts in UTF-16 is read as UTF-16 and converted).
+struct Utf8 {
+    const unsigned char* begin;
+    const unsigned char* end;
+};
+Utf8 utf8Of(sqlite3_value* value) {
+    const unsigned char* text = sqlite3_value_text(value);
+    const int length = sqlite3_value_bytes(value);
+    return {text, text + length};
+}
+
+std::u32string foldedText(Utf8 text) {
     std::u32string out;
-    out.reserve(length);
-    const unsigned char* end = p + length;
-    while (p < end) out.push_back(foldCase(nextCodePoint(p, end)));
+    out.reserve(text.end - text.begin);
+    for (const unsigned char* p = text.begin; p < text.end;) out.push_back(foldCase(nextCodePoint(p, text.end)));
     return out;
 }
 
@@ -92,9 +104,10 @@ struct Pattern {
     char32_t escape;
     bool hasEscape;
 
-    Pattern(const unsigned char* p, int length, char32_t escapeChar, bool withEscape)
+    Pattern(Utf8 text, char32_t escapeChar, bool withEscape)
         : escape(escapeChar), hasEscape(withEscape) {
-        const unsigned char* end = p + length;
+        const unsigned char* p = text.begin;
+        const unsigned char* const end = text.end;
         while (p < end) {
             char32_t c = nextCodePoint(p, end);
             if (hasEscape && c == escape && p < end) {
@@ -139,21 +152,20 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
     char32_t escape = 0;
     if (argc == 3) {
-        const auto* e = sqlite3_value_text(argv[2]);
-        const int length = sqlite3_value_bytes(argv[2]);
-        const unsigned char* p = e;
-        if (length > 0) escape = nextCodePoint(p, e + length);
-        if (length == 0 || p != e + length)
+        const Utf8 e = utf8Of(argv[2]);
+        const unsigned char* p = e.begin;
+        if (p < e.end) escape = nextCodePoint(p, e.end);
+        if (e.begin == e.end || p != e.end)
             return sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
     }
 
-    const std::u32string text = foldedText(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
+    const std::u32string text = foldedText(utf8Of(argv[1]));
     const bool hasEscape = argc == 3;
     // The pattern is compiled once per statement when it is a constant or a parameter.
     const auto* kept = static_cast<const Pattern*>(sqlite3_get_auxdata(context, 0));
     if (kept && kept->escape == escape && kept->hasEscape == hasEscape)
         return sqlite3_result_int(context, kept->matches(text));
-    auto* pattern = new Pattern(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), escape, hasEscape);
+    auto* pattern = new Pattern(utf8Of(argv[0]), escape, hasEscape);
     sqlite3_result_int(context, pattern->matches(text));
     // SQLite owns the pattern from here on and may free it at once.
     sqlite3_set_auxdata(context, 0, pattern, [](void* p) { delete static_cast<Pattern*>(p); });

@@ -631,14 +631,10 @@ void Form::Show(int modal, Form* owner)
     SetFocus();
     if (modal != 1)
         return;
-    if (isTestMode()) {
-        std::function<void(QWidget*)> action;
-        if (testing::takeModalAction(action)) {
-            QPointer<Form> self(this);
-            dispatch([&] { action(outer_); });
-        }
+    // A test drives the modal window itself once Show returns; the program waits here until the
+    // user closes it.
+    if (isTestMode())
         return;
-    }
     QEventLoop loop;
     QObject::connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     loop.exec();

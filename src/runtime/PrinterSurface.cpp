@@ -101,7 +101,7 @@ QFont PrinterSurface::currentFont() const { return twipFont(fontName_, fontSize_
 double PrinterSurface::TextWidth(const QString& text) const
 {
     // Wrapping a paragraph measures it again and again, and a printout measures what the one
-    // before it measured: the widths are kept, by font and text, for the session.
+    // before it measured: the widths are kept, by font and text, for the run (within a bound).
     static QHash<QString, double> kept;
     QString key = text;
     key += QChar(0);

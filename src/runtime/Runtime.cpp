@@ -40,7 +40,6 @@ int g_screenWidthForTest = 0;
 struct TestState {
     std::deque<int> answers;
     std::deque<std::optional<QString>> files;
-    std::deque<std::function<void(QWidget*)>> modals;
     std::vector<testing::Message> messages;
     int beeps = 0;
     bool ended = false;
@@ -496,7 +495,6 @@ void reset()
 }
 void answerNext(int answer) { ts().answers.push_back(answer); }
 void chooseFileNext(std::optional<QString> path) { ts().files.push_back(std::move(path)); }
-void onNextModal(std::function<void(QWidget*)> action) { ts().modals.push_back(std::move(action)); }
 const std::vector<Message>& messages() { return ts().messages; }
 int beeps() { return ts().beeps; }
 bool endCalled() { return ts().ended; }
@@ -529,14 +527,6 @@ bool takeFileChoice(std::optional<QString>& out)
         return false;
     out = ts().files.front();
     ts().files.pop_front();
-    return true;
-}
-bool takeModalAction(std::function<void(QWidget*)>& out)
-{
-    if (ts().modals.empty())
-        return false;
-    out = std::move(ts().modals.front());
-    ts().modals.pop_front();
     return true;
 }
 }  // namespace testing

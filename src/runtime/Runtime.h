@@ -168,7 +168,6 @@ struct Message {
 void reset();                                   // clears answers and logs
 void answerNext(int answer);                    // next message box's answer
 void chooseFileNext(std::optional<QString> path);  // next file dialog: a path, or nullopt = Cancel
-void onNextModal(std::function<void(QWidget*)> action);  // runs while the next modal form is shown
 const std::vector<Message>& messages();
 int beeps();
 bool endCalled();
@@ -183,7 +182,6 @@ void noteWrappedFits(bool on);
 const std::vector<std::pair<QString, int>>& wrappedFits();
 // Used by the runtime itself.
 bool takeFileChoice(std::optional<QString>& out);
-bool takeModalAction(std::function<void(QWidget*)>& out);
 void wrappedFit(const QString& caption, int widthPx);
 }  // namespace testing
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,35 @@ TEST_F(SourceFolder, ReplacesAnOlderFileWithAFreshDatabase) {
     build();
     EXPECT_EQ(rows("SELECT Key FROM Summary").size(), 0u);
     EXPECT_EQ(rows("SELECT ID FROM Yellow").size(), 1u);
+}
+
+// SQLite given less and less memory: whichever step runs out of it (opening the file, taking the
+// text rules, building the tables), the build fails with a message, removes its part file and
+// leaves nothing of SQLite's held. The limits are walked up from what is held before the build,
+// so that some build fails while it gives the connection the text rules.
+TEST_F(SourceFolder, BuildThatRunsOutOfMemoryReleasesTheConnection) {
+    build();  // SQLite's one-time set-up, outside the counting
+    const sqlite3_int64 held = sqlite3_memory_used();
+    bool failedAtTheTextRules = false;
+    bool pastTheConnection = false;
+    for (sqlite3_int64 limit = held + 16; !pastTheConnection && limit < held + (1 << 20); limit += 16) {
+        sqlite3_hard_heap_limit64(limit);
+        std::string failure;
+        try {
+            build();
+        } catch (const std::runtime_error& e) {
+            failure = e.what();
+        }
+        sqlite3_hard_heap_limit64(0);
+        sqlite3_soft_heap_limit64(0);
+        failedAtTheTextRules |= failure.find("text rules") != std::string::npos;
+        pastTheConnection = failure.find("cannot create the database") == std::string::npos &&
+                            failure.find("text rules") == std::string::npos;
+        ASSERT_EQ(sqlite3_memory_used(), held) << "limit " << limit - held << ": " << failure;
+        ASSERT_FALSE(std::filesystem::exists(out() + ".part"));
+    }
+    EXPECT_TRUE(failedAtTheTextRules);
+    EXPECT_TRUE(pastTheConnection);
 }
 
 TEST(FullSizeDatabase, IsDeterministicForASeedAndOfAGuidebooksSize) {

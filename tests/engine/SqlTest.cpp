@@ -186,6 +186,27 @@ TEST_F(SqlTest, LikeWildcardsAreStarAndQuestionMarkOnly) {
     EXPECT_EQ(nulls.Field("D"), QVariant(qlonglong(0)));
 }
 
+// A database chosen by the user may keep its texts in UTF-16. A blob in it is compared by LIKE as
+// the text it holds, read as UTF-16: the length compared is that of the text, not of the blob.
+TEST_F(EngineTest, LikeReadsABlobOfAUtf16DatabaseAsItsText) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file("utf16.mdb").toUtf8().constData(), &raw), SQLITE_OK);
+    const int rc = sqlite3_exec(raw,
+                                "PRAGMA encoding = 'UTF-16le';"
+                                "CREATE TABLE Sentences (Key INTEGER, Sentences TEXT, Code INTEGER);"
+                                "INSERT INTO Sentences VALUES (1, x'4100670075006100', 0);",  // "Agua"
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_EQ(rc, SQLITE_OK);
+    db = engine::Database::open(file("utf16.mdb"));
+    Recordset rs = db.OpenRecordset(Query("SELECT Sentences LIKE ? AS AsText, ? LIKE Sentences AS AsPattern, "
+                                          "Sentences LIKE ? AS Shorter FROM Sentences",
+                                          {"agua", "AGUA", "agu"}));
+    EXPECT_EQ(rs.Field("AsText"), QVariant(qlonglong(1)));
+    EXPECT_EQ(rs.Field("AsPattern"), QVariant(qlonglong(1)));
+    EXPECT_EQ(rs.Field("Shorter"), QVariant(qlonglong(0)));
+}
+
 TEST_F(SqlTest, ValuesNeverBecomeSql) {
     const QString hostile = "x'); DELETE FROM Yellow; --";
     db.Execute(Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (?, ?, ?, ?)", {"1", hostile, 0, 0}));

@@ -1,6 +1,6 @@
 // Fuzz target for the rich-text reader: any bytes must read and lay out without a crash,
 // a sanitizer report or a hang. Built with the option VELMORA_FUZZ; README.md says how to build
-// and run it (with the dictionary rtf.dict and the seeds in seeds/).
+// and run it (with the dictionary rtf.dict and the seeds in seeds/rtf/).
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QTextDocument>

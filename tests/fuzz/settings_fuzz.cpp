@@ -1,6 +1,7 @@
 // Fuzz target for the settings-file reader: any bytes must give a path, or the error of a line
 // that cannot be read, without a crash, a sanitizer report or a hang. Built with the option
-// VELMORA_FUZZ; README.md says how to build and run it.
+// VELMORA_FUZZ; README.md says how to build and run it (with the dictionary settings.dict and the
+// seeds in seeds/settings/).
 #include <QByteArray>
 
 #include <cstddef>

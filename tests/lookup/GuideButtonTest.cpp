@@ -64,9 +64,8 @@ protected:
 
     void addGreenRow(const QString& id, const QString& rowName, const QString& meters)
     {
-        exec(QString("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (%1, %2, %3)")
-                 .arg(id.toInt())
-                 .arg(quoted(rowName), quoted(meters)));
+        exec(engine::Query("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (?, ?, ?)",
+                           {id.toInt(), rowName, meters}));
     }
 
     void expectMessages(const std::vector<Expected>& want)

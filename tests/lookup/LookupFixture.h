@@ -43,8 +43,6 @@ protected:
         General::g_Summary_empty = true;
     }
 
-    static QString quoted(QString s) { return "'" + s.replace("'", "''") + "'"; }
-
     // Replaces the material table by `rows`, listed in number order; the name order is the
     // order of the names.
     void setMaterials(const std::vector<Material>& rows)
@@ -58,20 +56,14 @@ protected:
         std::vector<int> blueKey(rows.size());
         for (size_t r = 0; r < byName.size(); ++r)
             blueKey[byName[r]] = int(r) + 1;
-        QString sql;
         for (size_t i = 0; i < rows.size(); ++i) {
             const Material& m = rows[i];
-            sql += QString("INSERT INTO Yellow (ID, Name_of_material, Guide_Number, Yellow_Key, Blue_Key, PIH, "
-                           "Water_reactive, Chemical_Warfare, Polymerization, Supp_text) VALUES "
-                           "(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10);")
-                       .arg(quoted(m.id), quoted(m.name))
-                       .arg(m.guide)
-                       .arg(i + 1)
-                       .arg(blueKey[i])
-                       .arg(m.pih)
-                       .arg(quoted(m.water), quoted(m.weapon), quoted(m.polymer), quoted(m.supp));
+            exec(engine::Query("INSERT INTO Yellow (ID, Name_of_material, Guide_Number, Yellow_Key, Blue_Key, PIH, "
+                               "Water_reactive, Chemical_Warfare, Polymerization, Supp_text) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                               {m.id, m.name, m.guide, int(i) + 1, blueKey[i], m.pih, m.water, m.weapon, m.polymer,
+                                m.supp}));
         }
-        exec(sql);
     }
 
     // `n` plain materials numbered 1000, 1001, ...

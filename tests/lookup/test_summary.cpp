@@ -39,10 +39,8 @@ protected:
 
     void addHistory(const QString& id, const QString& name, int green = 0, int bold = 1)
     {
-        exec(QString("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (%1, %2, %3, %4)")
-                 .arg(quoted(id), quoted(name))
-                 .arg(green)
-                 .arg(bold));
+        exec(engine::Query("INSERT INTO Summary (ID, Name, High_green, Bold) VALUES (?, ?, ?, ?)",
+                           {id, name, green, bold}));
     }
 
     // `n` plain materials, each once in the history, in number order.
@@ -329,6 +327,8 @@ TEST_F(SummaryTest, GuideButtonSetsTheDistancesRowByTheRowsMarks)
         {"no marks", {"1090", "Acetona", 127}, 0, std::nullopt, ""},
         {"RIT, empty Supp_text", {"1005", "Amoníaco anhidro", 125, 1}, 0, "Amoníaco anhidro ", " "},
         {"RIT with Supp_text", {"1017", "Cloro", 124, 1, "", "", "", "(gas)"}, 0, "Cloro (gas)", " (gas)"},
+        {"RIT, a name with a quote", {"2685", "N,N'-Dietiletilendiamina", 132, 1, "", "", "", "(líquido)"}, 0,
+         "N,N'-Dietiletilendiamina (líquido)", " (líquido)"},
         {"RIT, edited name", {"1017", "Cloro", 124, 1, "", "", "", "(gas)"}, 0, "Cloro líquido (gas)", " (gas)",
          "Cloro líquido"},
         {"Q/B and RIT: the weapon row without Supp_text", {"2810", "HD", 153, 1, "", "Z", "", "(destilada)"}, 0,
@@ -351,9 +351,8 @@ TEST_F(SummaryTest, GuideButtonSetsTheDistancesRowByTheRowsMarks)
         setMaterials({c.m});
         addHistory(c.m.id, c.m.name, c.green, 1);
         if (c.rowName)
-            exec(QString("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (%1, %2, 'row')")
-                     .arg(c.m.id.toInt())
-                     .arg(quoted(*c.rowName)));
+            exec(engine::Query("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (?, ?, 'row')",
+                               {c.m.id.toInt(), *c.rowName}));
         frmSummary* f = openHistory();
         ASSERT_NE(f, nullptr);
         const QString name = c.edited.isEmpty() ? c.m.name : c.edited;

@@ -72,6 +72,15 @@ void AppFixture::exec(const QString& sql)
     sqlite3_free(err);
 }
 
+void AppFixture::exec(const engine::Query& q)
+{
+    // On the open shared database, so that its result sets see the rows.
+    if (General::g_db.isOpen())
+        EXPECT_NO_THROW(General::g_db.Execute(q)) << q.sql.toStdString();
+    else
+        EXPECT_NO_THROW(engine::Database::open(databasePath()).Execute(q)) << q.sql.toStdString();
+}
+
 void AppFixture::processEvents()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -22,6 +22,8 @@ protected:
     engine::Database& openSampleDatabase();
     // Runs SQL statements (separated by ';') on the test's database: the rows a case needs.
     void exec(const QString& sql);
+    // Runs one statement with its values bound, never pasted into the SQL.
+    void exec(const engine::Query& q);
     // Drains posted events (deferred deletes, queued activations).
     static void processEvents();
 

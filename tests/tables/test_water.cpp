@@ -52,10 +52,9 @@ protected:
 
     void addWater(const QString& id, const Gas& first, const Gas& second = {}, const Gas& third = {})
     {
-        exec(QString("INSERT INTO Water VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
-                 .arg(quoted(id), quoted(first.product), quoted(first.id), quoted(first.search),
-                      quoted(second.product), quoted(second.id), quoted(second.search))
-                 .arg(quoted(third.product), quoted(third.id), quoted(third.search)));
+        exec(engine::Query("INSERT INTO Water VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           {id, first.product, first.id, first.search, second.product, second.id, second.search,
+                            third.product, third.id, third.search}));
     }
 
     // `n` water-reactive materials 1000, 1001, ... each giving off hydrogen chloride.
@@ -99,9 +98,8 @@ protected:
 
     void addGreenRow(const QString& id, const QString& rowName, const QString& meters)
     {
-        exec(QString("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (%1, %2, %3)")
-                 .arg(id.toInt())
-                 .arg(quoted(rowName), quoted(meters)));
+        exec(engine::Query("INSERT INTO Green (ID, Name_of_material, SP_Isolate_meters) VALUES (?, ?, ?)",
+                           {id.toInt(), rowName, meters}));
     }
 };
 
