@@ -180,7 +180,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* e)
     // only now.
     if (watched == window() && isLoaded() &&
         (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::WindowActivate))
-        fitOuterHeight();
+        rt::dispatch([this] { fitOuterHeight(); });
     if (watched == window() && e->type() == QEvent::KeyPress && isLoaded()) {
         // Key presses that the focused control leaves unhandled arrive here.
         const int key = static_cast<QKeyEvent*>(e)->key();

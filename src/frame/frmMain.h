@@ -102,8 +102,6 @@ private:
     void Open_chemical_agents();
     void useImageList(bool large);
     void copySelection(bool cut);
-    // Runs a command with the arrow-and-hourglass pointer on the main window.
-    void busy(const std::function<void()>& command);
     // The text box that has the focus in the active window, if any.
     class QLineEdit* activeTextBox() const;
     void fillWindowMenu();

@@ -80,7 +80,7 @@ void frmMain::buildMenusAndToolbar()
     mnuViewWelcome = addItem(mnuView, "&Welcome Page", &frmMain::mnuViewWelcome_Click);
 
     mnuWindow = bar->addMenu("&Window");
-    connect(mnuWindow, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
+    connect(mnuWindow, &QMenu::aboutToShow, this, [this] { rt::dispatch([this] { fillWindowMenu(); }); });
     mnuWindowCascade = addItem(mnuWindow, "&Cascade", &frmMain::mnuWindowCascade_Click);
     mnuWindowTileHorizontal = addItem(mnuWindow, "Tile &Horizontal", &frmMain::mnuWindowTileHorizontal_Click);
     mnuWindowTileVertical = addItem(mnuWindow, "Tile &Vertical", &frmMain::mnuWindowTileVertical_Click);
@@ -165,18 +165,6 @@ void frmMain::Insert_Text_Language()
     tbToolBar->setWindowTitle("Barra de herramientas");
 }
 
-void frmMain::busy(const std::function<void()>& command)
-{
-    setMousePointer(rt::vbArrowHourglass);
-    try {
-        command();
-    } catch (...) {
-        setMousePointer(rt::vbDefault);
-        throw;
-    }
-    setMousePointer(rt::vbDefault);
-}
-
 // ---- File ----
 void frmMain::mnuFileExit_Click() { close(); }
 
@@ -245,28 +233,71 @@ void frmMain::useImageList(bool large)
             b.action->setIcon(picture(b.picture));
 }
 
-void frmMain::mnuViewID_Click() { busy([] { Open_index(0, false, false); }); }
-void frmMain::mnuViewMaterial_Click() { busy([] { Open_index(1, false, false); }); }
-void frmMain::mnuViewChemWeap_Click() { busy([] { Open_index(0, true, false); }); }
+// The View menu's openers: the main window shows the arrow and hourglass while a window opens.
+void frmMain::mnuViewID_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_index(0, false, false);
+}
+void frmMain::mnuViewMaterial_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_index(1, false, false);
+}
+void frmMain::mnuViewChemWeap_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_index(0, true, false);
+}
 void frmMain::Open_chemical_agents() { Open_index(0, true, false); }
-void frmMain::mnuViewGuide_Click() { busy([] { Open_guide_chooser(); }); }
-void frmMain::mnuViewPlacard_Click() { busy([] { Show_placards(); }); }
-void frmMain::mnuViewTrailer_Click() { busy([] { Show_road_trailers(); }); }
-void frmMain::mnuViewTanks_Click() { busy([] { Show_rail_cars(); }); }
-void frmMain::mnuViewTIIPAD_Click() { busy([] { Open_distances_table(); }); }
-void frmMain::mnuViewLDWRM_Click() { busy([] { Open_water_list(); }); }
-void frmMain::mnuViewContent_Click() { busy([] { Open_contents(); }); }
+void frmMain::mnuViewGuide_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_guide_chooser();
+}
+void frmMain::mnuViewPlacard_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Show_placards();
+}
+void frmMain::mnuViewTrailer_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Show_road_trailers();
+}
+void frmMain::mnuViewTanks_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Show_rail_cars();
+}
+void frmMain::mnuViewTIIPAD_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_distances_table();
+}
+void frmMain::mnuViewLDWRM_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_water_list();
+}
+void frmMain::mnuViewContent_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_contents();
+}
 
 void frmMain::mnuViewSummary_Click()
 {
     if (g_Summary_empty)
         return;
-    busy([] { Open_summary(); });
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    Open_summary();
 }
 
 void frmMain::mnuViewWelcome_Click()
 {
-    busy([] { rt::Forms::get<frmWelcome>().SetFocus(); });
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
+    rt::Forms::get<frmWelcome>().SetFocus();
 }
 
 // ---- Window ----
@@ -294,10 +325,14 @@ void frmMain::fillWindowMenu()
         QAction* a = mnuWindow->addAction(QString("&%1 %2").arg(++n).arg(s->windowTitle()));
         a->setCheckable(true);
         a->setChecked(s == mdiArea()->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, s] {
-            for (rt::Form* f : rt::Forms::loaded())
-                if (f->window() == s)
-                    rt::dispatch([f] { f->SetFocus(); });
+        connect(a, &QAction::triggered, this, [s] {
+            rt::dispatch([s] {
+                for (rt::Form* f : rt::Forms::loaded())
+                    if (f->window() == s) {
+                        f->SetFocus();
+                        return;
+                    }
+            });
         });
         windowListActions_.push_back(a);
     }

@@ -189,48 +189,68 @@ void frmWelcome::Form_Unload(int& Cancel)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Busy state
+// Buttons: while a button opens its window the page shows the arrow and hourglass and is
+// disabled, so that no second button can be pressed; the openers are asked for no pointer.
 
-void frmWelcome::Inactive_Welcome()
+void frmWelcome::cmdIDNumber_Click()
 {
-    frmWelcome& page = rt::Forms::get<frmWelcome>();
-    page.setMousePointer(rt::vbArrowHourglass);
-    page.setEnabled(false);
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Open_index(0, false, false);
 }
 
-void frmWelcome::Active_welcome()
+void frmWelcome::cmdMaterial_Click()
 {
-    frmWelcome& page = rt::Forms::get<frmWelcome>();
-    page.setMousePointer(rt::vbDefault);
-    page.setEnabled(true);
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Open_index(1, false, false);
 }
 
-void frmWelcome::whileBusy(const std::function<void()>& open)
+void frmWelcome::cmdGuide_Click()
 {
-    Inactive_Welcome();
-    try {
-        open();
-    } catch (...) {
-        // A window that failed to open must not leave the home page locked.
-        Active_welcome();
-        throw;
-    }
-    Active_welcome();
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Open_guide_chooser();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Buttons: the welcome page shows its own busy pointer, so the openers are asked for none.
+void frmWelcome::cmdPlacards_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Show_placards();
+}
 
-void frmWelcome::cmdIDNumber_Click() { whileBusy([] { Open_index(0, false, false); }); }
-void frmWelcome::cmdMaterial_Click() { whileBusy([] { Open_index(1, false, false); }); }
-void frmWelcome::cmdGuide_Click() { whileBusy([] { Open_guide_chooser(); }); }
-void frmWelcome::cmdPlacards_Click() { whileBusy([] { Show_placards(); }); }
-void frmWelcome::cmdTrailer_Click() { whileBusy([] { Show_road_trailers(); }); }
-void frmWelcome::cmdTanks_Click() { whileBusy([] { Show_rail_cars(); }); }
-void frmWelcome::cmdDistances_Click() { whileBusy([] { Open_distances_table(); }); }
-void frmWelcome::cmdWater_Click() { whileBusy([] { Open_water_list(); }); }
-void frmWelcome::cmdChemWeap_Click() { whileBusy([] { Open_index(0, true, false); }); }
-void frmWelcome::cmdSummary_Click() { whileBusy([] { Open_summary(); }); }
+void frmWelcome::cmdTrailer_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Show_road_trailers();
+}
+
+void frmWelcome::cmdTanks_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Show_rail_cars();
+}
+
+void frmWelcome::cmdDistances_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Open_distances_table();
+}
+
+void frmWelcome::cmdWater_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Open_water_list();
+}
+
+void frmWelcome::cmdChemWeap_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Open_index(0, true, false);
+}
+
+void frmWelcome::cmdSummary_Click()
+{
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+    Open_summary();
+}
 
 // The contents window opens without the busy state: the page stays enabled.
 void frmWelcome::cmdContents_Click() { Open_contents(); }

@@ -2,7 +2,6 @@
 // The welcome page: the program's home page and the first child window. It is loaded at start-up,
 // stays loaded for the whole run and is only brought forward afterwards. Eleven buttons in three
 // framed groups open the program's windows; closing the page asks the exit question.
-#include <functional>
 
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
@@ -30,12 +29,6 @@ public:
     rt::CommandButton cmdSummary{frmSection3};
     rt::Image imgAmerica{*this};
 
-    // ---- public procedures: the busy state while a button opens its window ----
-    // Arrow-with-hourglass pointer and the page disabled, so no second button can be pressed.
-    void Inactive_Welcome();
-    // Default pointer and the page enabled again.
-    void Active_welcome();
-
     // ---- events ----
     void Form_Load() override;
     void Form_Resize() override;
@@ -57,6 +50,4 @@ public:
 private:
     // The menu frame as the container of the group frames (a bare Frame would be copied).
     rt::Container& inMenu() { return frmMenu; }
-    // Runs an opening command between Inactive_Welcome and Active_welcome.
-    void whileBusy(const std::function<void()>& open);
 };

@@ -1,7 +1,5 @@
 // Opening a guide page by its number: the one way every list, chart and the guide chooser open
 // the guide page window.
-#include <QPointer>
-
 #include "frame/General.h"
 #include "guides/frmGuidePage.h"
 
@@ -40,44 +38,31 @@ void Open_guide_page(QString& guide)
         rt::MsgBox("ADVERTENCIA: Este material tiende a presentar peligro de polimerización.", 48,
                    "Peligro de polimerización");
 
-    // The calling window waits, busy and disabled, while the page's sentences are read.
-    QPointer<rt::Form> caller = rt::Forms::active();
-    if (caller) {
-        caller->setMousePointer(rt::vbArrowHourglass);
-        caller->setEnabled(false);
-    }
-    auto release = [&caller] {
-        if (caller) {
-            caller->setEnabled(true);
-            caller->setMousePointer(rt::vbDefault);
-        }
-    };
-
     guide = guide.left(3);
 
     // The guide number is compared as a number.
     bool isNumber = false;
     const int number = guide.toInt(&isNumber);
     g_SQL_GuidePage = engine::Query(kGuidePageSql, {isNumber ? QVariant(number) : QVariant(guide)});
-    try {
+    bool found = false;
+    {
+        // The calling window waits, busy and disabled, while the page's sentences are read.
+        rt::BusyScope busy(rt::Forms::active(), rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
         g_rsGuidePage = g_db.OpenRecordset(g_SQL_GuidePage);
-    } catch (...) {
-        release();
-        throw;
+        found = hasBodyText(g_rsGuidePage);
+        if (found) {
+            rt::Forms::Unload<frmGuidePage>();
+        } else {
+            // Nothing to show: the page on screen (if any) stays as it is, and a pending material
+            // line is dropped so that it can't turn up on another guide later.
+            g_rsGuidePage.Close();
+            g_GuidePage_nameProduct.clear();
+        }
     }
-
-    if (!hasBodyText(g_rsGuidePage)) {
-        // Nothing to show: the page on screen (if any) stays as it is, and a pending material
-        // line is dropped so that it can't turn up on another guide later.
-        g_rsGuidePage.Close();
-        g_GuidePage_nameProduct.clear();
-        release();
+    if (!found) {
         rt::MsgBox("No se encontró la guía " + guide + " en la base de datos.", 48);
         return;
     }
-
-    rt::Forms::Unload<frmGuidePage>();
-    release();
     frmGuidePage& page = rt::Forms::get<frmGuidePage>();
     page.Show();
 }

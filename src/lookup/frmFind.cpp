@@ -57,16 +57,6 @@ bool isNumeric(const QString& text)
     return number.match(text).hasMatch();
 }
 
-// The hourglass while a search runs, the normal pointer afterwards.
-class BusyPointer {
-public:
-    explicit BusyPointer(rt::Form& form) : form_(form) { form_.setMousePointer(rt::vbHourglass); }
-    ~BusyPointer() { form_.setMousePointer(rt::vbDefault); }
-
-private:
-    rt::Form& form_;
-};
-
 const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
 
 }  // namespace
@@ -268,7 +258,7 @@ void frmFind::chkMaterial_MouseUp(int, int, double, double)
 
 void frmFind::cmdFindIt_Click()
 {
-    BusyPointer busy(*this);
+    rt::BusyScope busy(*this, rt::vbHourglass);
     bool go = false;
     if (chkGuide.Value() == 1) {
         const double v = leadingNumber(txtFindGuide.Text());

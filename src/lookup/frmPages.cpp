@@ -24,25 +24,6 @@ bool isOne(const QVariant& v)
     return !v.isNull() && v.toDouble() == 1.0;
 }
 
-// Shows the busy pointer on the main window while an index is rebuilt, and the normal one again
-// afterwards, also when the rebuild fails.
-class BusyMainWindow {
-public:
-    explicit BusyMainWindow(bool on) : form_(on ? rt::Forms::main() : nullptr)
-    {
-        if (form_)
-            form_->setMousePointer(rt::vbHourglass);
-    }
-    ~BusyMainWindow()
-    {
-        if (form_)
-            form_->setMousePointer(rt::vbDefault);
-    }
-
-private:
-    rt::Form* form_;
-};
-
 }  // namespace
 
 // The three views; a material whose guide has no product-class line is not listed.
@@ -145,7 +126,7 @@ frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild), paging(g_rsPages, g_Pag
 
 void frmPages::Form_Load()
 {
-    setMousePointer(rt::vbHourglass);
+    rt::BusyScope busy(*this, rt::vbHourglass);
     Insert_Text_Language();
     switch (g_Pages_order) {
     case 0:
@@ -171,7 +152,6 @@ void frmPages::Form_Load()
     default:
         break;
     }
-    setMousePointer(rt::vbDefault);
 }
 
 void frmPages::Insert_Text_Language()
@@ -208,7 +188,7 @@ void frmPages::optChem_Click()
 
 void frmPages::openView(const engine::Query& query, rt::Color color, const QString& caption, bool numberOrder)
 {
-    setMousePointer(rt::vbHourglass);
+    rt::BusyScope busy(*this, rt::vbHourglass);
     g_SQL_Pages = query;
     g_Pages_color = color;
     setCaption(caption);
@@ -223,7 +203,6 @@ void frmPages::openView(const engine::Query& query, rt::Color color, const QStri
     paging.setScrollRange();
     lblNbrMatch.setCaption(QString::number(g_rsPages.RecordCount()) + " similares");
     hideIfEmpty();
-    setMousePointer(rt::vbDefault);
 }
 
 void frmPages::openList()
@@ -455,11 +434,8 @@ void frmPages::cmdFind_Click()
 
 void frmPages::cmdReport_Click()
 {
-    setEnabled(false);
-    setMousePointer(rt::vbArrowHourglass);
+    rt::BusyScope busy(*this, rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
     Open_summary();
-    setMousePointer(rt::vbDefault);
-    setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -556,7 +532,7 @@ void frmPages::Form_Unload(int& Cancel)
 // window shows the busy pointer meanwhile.
 void General::Open_index(short order, bool chem, bool busyPointer)
 {
-    BusyMainWindow busy(busyPointer);
+    rt::BusyScope busy(busyPointer ? rt::Forms::main() : nullptr, rt::vbHourglass);
     g_Pages_order = order;
     g_Pages_chem = chem;
     rt::Forms::Unload<frmPages>();

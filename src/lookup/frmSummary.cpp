@@ -47,20 +47,6 @@ bool isOne(const QVariant& v)
     return !v.isNull() && v.toDouble() == 1.0;
 }
 
-// A mouse pointer shown on a window for the length of a command, also when the command fails.
-class PointerWhile {
-public:
-    PointerWhile(rt::Form& form, int pointer) : form_(&form) { form.setMousePointer(pointer); }
-    ~PointerWhile()
-    {
-        if (form_)
-            form_->setMousePointer(rt::vbDefault);
-    }
-
-private:
-    QPointer<rt::Form> form_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -391,7 +377,7 @@ void frmSummary::cmdDeleteItem_Click()
         conditions << "Summary.Key = ?";
         keys << lblID[i].Tag().toLongLong();
     }
-    PointerWhile busy(*this, rt::vbHourglass);
+    rt::BusyScope busy(*this, rt::vbHourglass);
     if (!keys.isEmpty() &&
         !changeHistory("No se pudo borrar la selección del resumen",
                        engine::Query("DELETE FROM Summary WHERE " + conditions.join(" OR "), keys)))
@@ -443,7 +429,7 @@ void frmSummary::cmdChemWeap_Click()
 
 void frmSummary::openIndex(short order, bool chem)
 {
-    PointerWhile busy(*this, rt::vbArrowHourglass);
+    rt::BusyScope busy(*this, rt::vbArrowHourglass);
     Open_index(order, chem, false);
 }
 

@@ -710,14 +710,23 @@ OptionButton::OptionButton(Container& parent)
     attach(b);
     b->setFont(makeFont(font_));
     b->setProperty("rtOption", QVariant::fromValue<void*>(this));
+    // The user's click turns the button on and runs its handler, as every event, through
+    // dispatch; a value set by the window's own code runs the handler directly (setValue), so
+    // that its errors reach that code.
     QObject::connect(b, &QRadioButton::clicked, bridge_, [this] {
-        if (!value_)
-            setValue(true);
-        else if (Click)
+        select(true);
+        if (Click)
             dispatch([this] { Click(); });
     });
 }
 void OptionButton::setValue(bool v)
+{
+    if (v == value_)
+        return;
+    select(v);
+    if (v && Click) Click();
+}
+void OptionButton::select(bool v)
 {
     if (v == value_)
         return;
@@ -733,11 +742,10 @@ void OptionButton::setValue(bool v)
             for (QRadioButton* other : b->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (other == b) continue;
                 if (auto* o = static_cast<OptionButton*>(other->property("rtOption").value<void*>()))
-                    if (o->value_) o->setValue(false);
+                    o->select(false);
             }
         }
     }
-    if (v && Click) Click();
 }
 QString OptionButton::Caption() const { return widget_ ? static_cast<QRadioButton*>(widget_.data())->text() : QString(); }
 void OptionButton::setCaption(const QString& c)

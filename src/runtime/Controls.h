@@ -229,6 +229,8 @@ public:
 private:
     friend class OptionGroupSync;
     void fontChanged() override;
+    // Turns the button on or off, the others of its container off, without running its handler.
+    void select(bool v);
     bool value_ = false;
 };
 

@@ -548,7 +548,8 @@ double Form::ScaleHeight() const
     return std::max(0.0, height_ - toTwips(m.top() + m.bottom()));
 }
 
-bool Form::Enabled() const { return outer_ && outer_->isEnabled(); }
+// The window's own setting, whatever the windows around it are set to.
+bool Form::Enabled() const { return outer_ && !outer_->testAttribute(Qt::WA_ForceDisabled); }
 void Form::setEnabled(bool v)
 {
     if (outer_)
@@ -721,6 +722,13 @@ void Form::runLoad()
         Form_Load();
     } catch (...) {
         loading_ = false;
+        // A window that could not load is not left half-built, loaded and hidden: it goes, and
+        // the error reaches whoever referred to it. Its unload handler does not run, since it
+        // never finished loading. The main window belongs to the program's start, which ends.
+        if (loaded_ && kind_ != FormKind::Mdi) {
+            markUnloaded();
+            Forms::detail::discard(*this);
+        }
         throw;
     }
     loading_ = false;
@@ -1014,6 +1022,29 @@ bool MdiForm::eventFilter(QObject* watched, QEvent* e)
 }
 
 // ---------------------------------------------------------------------------------------------
+// BusyScope
+
+BusyScope::BusyScope(Form* form, int pointer, Input input) : form_(form), disabled_(input == IgnoresInput)
+{
+    if (!form_)
+        return;
+    pointerBefore_ = form_->MousePointer();
+    enabledBefore_ = form_->Enabled();
+    form_->setMousePointer(pointer);
+    if (disabled_)
+        form_->setEnabled(false);
+}
+
+BusyScope::~BusyScope()
+{
+    if (!form_)
+        return;
+    if (disabled_)
+        form_->setEnabled(enabledBefore_);
+    form_->setMousePointer(pointerBefore_);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Forms
 
 Form* Forms::detail::find(std::type_index t)
@@ -1047,6 +1078,12 @@ bool Forms::Unload(Form& f)
     if (cancel)
         return false;
     f.markUnloaded();
+    detail::discard(f);
+    return true;
+}
+
+void Forms::detail::discard(Form& f)
+{
     forget(&f);
     if (QWidget* w = f.window()) {
         auto* s = qobject_cast<QMdiSubWindow*>(w);
@@ -1064,7 +1101,6 @@ bool Forms::Unload(Form& f)
                     setActive(other);
                     break;
                 }
-    return true;
 }
 
 void Forms::destroyAllForTest()

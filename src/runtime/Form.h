@@ -173,13 +173,41 @@ private:
     QMdiArea* area_;
 };
 
+// A window busy with a command. For the length of a block the window shows a busy pointer and,
+// when asked, ignores the user's input; however the block ends (at its end, by a return, by an
+// error) the window gets back the pointer and the enabled state it had when the block began, so
+// that a busy block inside another one on the same window leaves the outer one's state. No window
+// (nullptr), or a window gone meanwhile, is left alone.
+//     rt::BusyScope busy(*this, rt::vbHourglass);
+//     rt::BusyScope busy(rt::Forms::active(), rt::vbArrowHourglass, rt::BusyScope::IgnoresInput);
+class BusyScope {
+public:
+    enum Input { KeepsInput, IgnoresInput };
+    BusyScope(Form* form, int pointer, Input input = KeepsInput);
+    BusyScope(Form& form, int pointer, Input input = KeepsInput) : BusyScope(&form, pointer, input) {}
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    QPointer<Form> form_;
+    int pointerBefore_ = 0;
+    bool enabledBefore_ = true;
+    bool disabled_ = false;
+};
+
 namespace Forms {
 namespace detail {
 Form* find(std::type_index t);
 void add(std::type_index t, Form* f);
+// Takes a window that is no longer loaded off the screen and out of the shared instances; it is
+// deleted once the events under way are done.
+void discard(Form& f);
 }  // namespace detail
 
-// The shared instance of a window, loaded (and for a child window shown) on first reference.
+// The shared instance of a window, loaded (and for a child window shown) on first reference. A
+// window whose load handler fails is discarded, with the error passed on: the next reference loads
+// it anew.
 template <class F>
 F& get()
 {

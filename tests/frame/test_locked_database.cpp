@@ -1,17 +1,23 @@
-// Start-up on a database that another program holds locked, from the start or from the moment
-// the program checks its tables: the user is told the file is in use (not that it is an unknown
+// A database that another program holds locked. At start-up, from the start or from the moment
+// the program checks its tables, the user is told the file is in use (not that it is an unknown
 // or invalid database) and is asked for a file, where choosing the same one again tries again.
+// Later, a window that cannot be read is told once and does not open, and the window the
+// command came from is ready for the next one.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <functional>
 #include <sqlite3.h>
 
 #include "support/AppFixture.h"
 #include "frame/General.h"
 #include "frame/IniFile.h"
 #include "frame/frmMain.h"
+#include "frame/frmWelcome.h"
+#include "lookup/frmPages.h"
+#include "support/HeldDatabase.h"
 
 using namespace General;
 
@@ -119,6 +125,42 @@ TEST_F(LockedDatabaseTest, ADatabaseTakenDuringTheTableCheckIsInUseNotInvalid)
     EXPECT_EQ(shown[0].style, 48);
     EXPECT_EQ(rt::testing::beeps(), 1);
     EXPECT_EQ(shown[1].text, "Este programa no podrá  funcionar sin una base de datos válida.");
+}
+
+TEST_F(LockedDatabaseTest, AnIndexThatCannotBeReadIsToldOnceAndLeavesItsOpenerReady)
+{
+    databasePath();
+    ASSERT_TRUE(start());
+    frmWelcome& welcome = rt::Forms::get<frmWelcome>();
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        rt::Form* opener;
+    };
+    const Case cases[] = {
+        {"menu item", [] { g_MainForm->mnuViewID->trigger(); }, g_MainForm},
+        {"welcome page button", [&] { welcome.cmdIDNumber.press(); }, &welcome},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::testing::reset();
+        {
+            HeldDatabase held(databasePath());
+            c.command();
+            processEvents();
+        }
+        ASSERT_EQ(rt::testing::messages().size(), 1u);
+        EXPECT_EQ(rt::testing::messages()[0].style, 16);
+        EXPECT_FALSE(rt::Forms::isLoaded<frmPages>());
+        EXPECT_EQ(c.opener->MousePointer(), rt::vbDefault);
+        EXPECT_TRUE(c.opener->Enabled());
+        EXPECT_FALSE(rt::testing::endCalled());
+    }
+    // Free again: the index opens.
+    g_MainForm->mnuViewID->trigger();
+    processEvents();
+    ASSERT_TRUE(rt::Forms::isLoaded<frmPages>());
+    EXPECT_TRUE(rt::Forms::find<frmPages>()->Visible());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The material index: views, marks, counts, paging and layout.
 #include <QScrollBar>
+#include <QTest>
 
 #include "LookupFixture.h"
+#include "support/HeldDatabase.h"
 
 using General::g_rsPages;
 
@@ -347,4 +349,29 @@ TEST_F(LookupFixture, OpeningAgainRebuildsTheWindow)
     EXPECT_FALSE(General::g_Pages_chem);
     EXPECT_EQ(second.Caption(), "Indice alfabético");
     EXPECT_EQ(rt::Forms::active(), &second);
+}
+
+TEST_F(LookupFixture, AViewChosenWhileAnotherProgramHoldsTheDatabaseIsToldAndTheIndexStaysUsable)
+{
+    setPlainMaterials(20);
+    frmPages& f = openIndex(0);
+    QWidget* byName = f.optBlue.widget();
+    {
+        HeldDatabase held(databasePath());
+        QTest::mouseClick(byName, Qt::LeftButton, {}, byName->rect().center());
+        processEvents();
+    }
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(rt::testing::messages()[0].style, 16);
+    EXPECT_EQ(f.MousePointer(), rt::vbDefault);
+    EXPECT_TRUE(f.Enabled());
+    EXPECT_EQ(rt::Forms::find<frmPages>(), &f);
+
+    // Once the database is free again, the same choice builds the view.
+    QTest::mouseClick(byName, Qt::LeftButton, {}, byName->rect().center());
+    processEvents();
+    EXPECT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(f.Caption(), "Indice alfabético");
+    EXPECT_EQ(f.txtMaterial[0].Left(), 120);
+    EXPECT_EQ(f.MousePointer(), rt::vbDefault);
 }

@@ -1,6 +1,8 @@
 // The history window: its rows, marks and colours, paging, re-reading on activation, deleting,
 // clearing, the index buttons, a row's guide button with its distances, and the layout.
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <optional>
 
@@ -10,6 +12,7 @@
 #include "lookup/MaterialRow.h"
 #include "lookup/frmSummary.h"
 #include "support/DiskFaults.h"
+#include "support/HeldDatabase.h"
 
 using General::g_rsSummary;
 
@@ -603,6 +606,33 @@ TEST_F(SummaryTest, TheIndexHistoryButtonOpensTheHistory)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(shownRows(*f), 2);
     EXPECT_EQ(rt::Forms::active(), f);
+}
+
+TEST_F(SummaryTest, AHistoryThatCannotBeReadLeavesTheIndexReadyAndIsNotKept)
+{
+    plainHistory(2);
+    General::g_Summary_empty = false;
+    frmPages& index = openIndex(0);
+    {
+        HeldDatabase held(databasePath());
+        index.cmdReport.press();
+        processEvents();
+    }
+    ASSERT_EQ(rt::testing::messages().size(), 1u);
+    EXPECT_EQ(rt::testing::messages()[0].style, 16);
+    EXPECT_TRUE(index.Enabled());
+    EXPECT_EQ(index.MousePointer(), rt::vbDefault);
+    EXPECT_FALSE(rt::Forms::isLoaded<frmSummary>());
+    for (QMdiSubWindow* s : rt::Forms::mdiArea()->subWindowList())
+        EXPECT_EQ(s, index.window()) << "a window left among the child windows";
+
+    // The next opening reads the history anew.
+    index.cmdReport.press();
+    processEvents();
+    frmSummary* f = rt::Forms::find<frmSummary>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(shownRows(*f), 2);
+    EXPECT_TRUE(f->Visible());
 }
 
 TEST_F(SummaryTest, TheLastRowAndTheButtonTextsStandClearOfTheirEdges)
