@@ -5,7 +5,7 @@ BUILD ?= build
 SANITIZED_BUILD ?= build-asan
 PACKAGES = build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgl1-mesa-dev \
            libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
-           fonts-liberation2 qt6-translations-l10n xvfb xauth poppler-utils
+           fonts-liberation2 qt6-translations-l10n qt6-tools-dev qt6-l10n-tools xvfb xauth poppler-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test test-sanitized clean

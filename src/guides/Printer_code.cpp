@@ -144,7 +144,8 @@ void Print_footer_line()
     p.setFontBold(false);
 
     p.setCurrentX(0);
-    p.PrintKeepLine(footerDateTime(QLocale(), QDateTime::currentDateTime()));
+    // In the system's formats, not in the Spanish the program's dialogs speak.
+    p.PrintKeepLine(footerDateTime(QLocale::system(), QDateTime::currentDateTime()));
 
     const QString pageText = QStringLiteral("Página ") + QString::number(g_Print_page);
     const short pageWidth = toShort(p.TextWidth(pageText));

@@ -1,6 +1,7 @@
 #include "lookup/frmFind.h"
 #include "lookup/MaterialRow.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
@@ -136,11 +137,21 @@ frmFind::frmFind() : rt::Form(rt::FormKind::TopLevel)
     for (size_t i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 
-    txtFindID.setup([this](int i, rt::TextBox& box) {
+    // A text the user changes without typing a character (pasted with Ctrl+V, the right-click
+    // menu or the Edit menu, cut, deleted, undone) ticks the box's mode as typing does. A text the
+    // program puts in (the saved contents at opening, Clear) ticks nothing.
+    const auto onUserEdit = [this](rt::TextBox& box, void (frmFind::*tick)()) {
+        QObject::connect(box.edit(), &QLineEdit::textEdited, this,
+                         [this, tick] { rt::dispatch([this, tick] { (this->*tick)(); }); });
+    };
+    txtFindID.setup([this, onUserEdit](int i, rt::TextBox& box) {
         box.KeyPress = [this, i](int& key) { txtFindID_KeyPress(i, key); };
+        onUserEdit(box, &frmFind::tickNumberMode);
     });
     txtFindMat.KeyPress = [this](int& key) { txtFindMat_KeyPress(key); };
+    onUserEdit(txtFindMat, &frmFind::tickNameMode);
     txtFindGuide.KeyPress = [this](int& key) { txtFindGuide_KeyPress(key); };
+    onUserEdit(txtFindGuide, &frmFind::tickGuideMode);
     chkID.MouseUp = [this](int b, int s, double x, double y) { chkID_MouseUp(b, s, x, y); };
     chkMaterial.MouseUp = [this](int b, int s, double x, double y) { chkMaterial_MouseUp(b, s, x, y); };
     chkGuide.MouseUp = [this](int b, int s, double x, double y) { chkGuide_MouseUp(b, s, x, y); };
@@ -201,10 +212,28 @@ void frmFind::Insert_Text_Language()
 // ---------------------------------------------------------------------------------------------
 // Ticking the modes: typing ticks the mode of its box; the guide mode stands alone
 
-void frmFind::txtFindID_KeyPress(int Index, int& KeyAscii)
+void frmFind::tickNumberMode()
 {
     chkID.setValue(1);
     chkGuide.setValue(0);
+}
+
+void frmFind::tickNameMode()
+{
+    chkMaterial.setValue(1);
+    chkGuide.setValue(0);
+}
+
+void frmFind::tickGuideMode()
+{
+    chkGuide.setValue(1);
+    chkID.setValue(0);
+    chkMaterial.setValue(0);
+}
+
+void frmFind::txtFindID_KeyPress(int Index, int& KeyAscii)
+{
+    tickNumberMode();
     if (KeyAscii == kKeyEnter) {
         KeyAscii = 0;
         cmdFindIt_Click();
@@ -218,8 +247,7 @@ void frmFind::txtFindID_KeyPress(int Index, int& KeyAscii)
 
 void frmFind::txtFindMat_KeyPress(int& KeyAscii)
 {
-    chkMaterial.setValue(1);
-    chkGuide.setValue(0);
+    tickNameMode();
     if (KeyAscii == kKeyEnter && !txtFindMat.Text().isEmpty()) {
         KeyAscii = 0;
         cmdFindIt_Click();
@@ -228,9 +256,7 @@ void frmFind::txtFindMat_KeyPress(int& KeyAscii)
 
 void frmFind::txtFindGuide_KeyPress(int& KeyAscii)
 {
-    chkGuide.setValue(1);
-    chkID.setValue(0);
-    chkMaterial.setValue(0);
+    tickGuideMode();
     if (KeyAscii == kKeyEnter && !txtFindGuide.Text().isEmpty()) {
         KeyAscii = 0;
         cmdFindIt_Click();

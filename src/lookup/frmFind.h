@@ -59,6 +59,10 @@ public:
     void chkMaterial_MouseUp(int Button, int Shift, double X, double Y);
 
 private:
+    // The mode a change of a box's text ticks, the other modes as the rule for that box says.
+    void tickNumberMode();
+    void tickNameMode();
+    void tickGuideMode();
     // The order list follows the index window when it shows the number or the name index.
     void orderFromIndex();
     // A search shows its result in the index window: reopen it when the user has closed it.

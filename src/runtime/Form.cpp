@@ -103,6 +103,8 @@ QSize viewOnceScrolled(const QMdiArea* area, const QRect& spread)
     return whole - QSize(vertical ? barWidth : 0, horizontal ? barHeight : 0);
 }
 
+void iconsInFront(QMdiArea* area);
+
 // The frame of a child window. Qt brings a child back from the maximized or minimized state at a
 // size it remembers, which for a window first shown maximized is no more than its title bar: the
 // runtime gives the window its own normal placement instead.
@@ -127,6 +129,8 @@ protected:
         form_->holdPlacement(false);
         if ((before & kMinOrMax) && !(windowState() & kMinOrMax))
             form_->applyNormalPlacement();
+        if (!(before & Qt::WindowMinimized) && (windowState() & Qt::WindowMinimized))
+            iconsInFront(mdiArea());
         refreshScrollBars(mdiArea());
     }
 
@@ -169,6 +173,19 @@ bool anotherMaximized(QMdiArea* area, const QMdiSubWindow* window)
     return std::any_of(all.begin(), all.end(), [&](const QMdiSubWindow* s) {
         return s != window && s->isVisible() && s->isMaximized();
     });
+}
+
+// Qt puts the icon of a window the user minimizes in its own place in the row along the bottom of
+// the area. The icons then stand in front of the other windows, so that none is left hidden behind
+// a window larger than the area, as the welcome page restored on a small screen is. A maximized
+// window still covers the whole area, icons included.
+void iconsInFront(QMdiArea* area)
+{
+    if (!area || anotherMaximized(area, nullptr))
+        return;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder))
+        if (s->isVisible() && s->isMinimized())
+            s->raise();
 }
 
 // Child windows share the maximized state, as in a classic multiple-document program: while a
@@ -315,6 +332,26 @@ void connectArea(QMdiArea* area)
             }
     });
 }
+
+// A child window's own menu (its frame's icon, or the menu bar's while it is maximized). Its
+// Close item shows Ctrl+F4, the main window's key that closes the active child wherever the focus
+// is in it, and holds no key of its own: Qt puts Ctrl+F4 there on some platforms, which would make
+// the main window's key ambiguous and so dead, and Ctrl+W on others, which closes the window only
+// while its frame has the focus. A child window is never kept in front of the others: the menu
+// offers no "stay on top" item.
+void tidySystemMenu(QMdiSubWindow* s)
+{
+    QMenu* menu = s->systemMenu();
+    if (!menu || menu->actions().isEmpty())
+        return;
+    for (QAction* item : menu->actions())
+        if (item->isCheckable())             // stay on top, the menu's only item with a mark
+            menu->removeAction(item);
+    QAction* close = menu->actions().constLast();   // Qt puts Close last, below a line
+    close->setShortcuts({});
+    close->setText(close->text().section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t') +
+                   QKeySequence(Qt::CTRL | Qt::Key_F4).toString(QKeySequence::NativeText));
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -329,15 +366,7 @@ Form::Form(FormKind kind) : kind_(kind)
     case FormKind::MdiChild: {
         QMdiArea* area = Forms::mdiArea();
         QMdiSubWindow* s = new ChildFrame(this);
-        // Ctrl+F4 is the main window's key, for the active child window: the same key on the close
-        // item of a child's own menu (Qt gives it there on some platforms) would make it ambiguous,
-        // and so dead.
-        if (QMenu* menu = s->systemMenu())
-            for (QAction* item : menu->actions()) {
-                QList<QKeySequence> keys = item->shortcuts();
-                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
-                    item->setShortcuts(keys);
-            }
+        tidySystemMenu(s);
         s->setWidget(client_);
         s->setAttribute(Qt::WA_DeleteOnClose, false);
         area->addSubWindow(s);

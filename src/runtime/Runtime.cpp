@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIdentityProxyModel>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -80,6 +84,17 @@ void initialize(QApplication& app, bool testMode)
     static QTranslator qtSpanish;
     if (qtSpanish.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtSpanish);
+    // The texts of those dialogs that Qt's translation leaves in English (the kind of a folder,
+    // the printer's two-sided printing and its advanced properties): the program's own, built
+    // into it and asked before Qt's.
+    static QTranslator ownSpanish;
+    if (ownSpanish.load(QStringLiteral(":/translations/velmora_es.qm")))
+        QCoreApplication::installTranslator(&ownSpanish);
+    // Qt's dialogs write the kinds of files, dates and numbers in the default language: Spanish,
+    // in the system's own variant of it when the system speaks Spanish. What the program prints
+    // keeps the system's formats (the printed page's footer asks the system's locale itself).
+    const QLocale system = QLocale::system();
+    QLocale::setDefault(system.language() == QLocale::Spanish ? system : QLocale(QLocale::Spanish));
 }
 
 bool isTestMode() { return g_testMode; }
@@ -339,6 +354,38 @@ QStringList fileDialogFilters(const QString& filter)
     return qtFilters;
 }
 
+namespace {
+// Qt's list of files writes a file's date in the system's language, whatever the program's: the
+// dialog's list shows it in the program's own (the default locale), as the rest of the dialog.
+class DatesInProgramLanguage : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int DateColumn = 3;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == DateColumn)
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QDateTime modified = files->lastModified(mapToSource(index));
+                return modified.isValid() ? QLocale().toString(modified, QLocale::ShortFormat) : QString();
+            }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+}  // namespace
+
+std::unique_ptr<QFileDialog> makeOpenDialog(const QString& filter, const QString& title, QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, title.isEmpty() ? App::Title() : title, App::Path(),
+                                                fileDialogFilters(filter).join(";;"));
+    // Qt's own dialog, which speaks the program's Spanish; a desktop's dialog would speak the
+    // desktop's language.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setProxyModel(new DatesInProgramLanguage(dialog.get()));
+    return dialog;
+}
+
 QString ShowOpen(const QString& filter, const QString& title)
 {
     if (g_testMode) {
@@ -347,12 +394,10 @@ QString ShowOpen(const QString& filter, const QString& title)
             throw Error(base::err::DialogCancelled, "Cancel was selected.");
         return *choice;
     }
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
-                                                      title.isEmpty() ? App::Title() : title,
-                                                      App::Path(), fileDialogFilters(filter).join(";;"));
-    if (path.isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(filter, title, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         throw Error(base::err::DialogCancelled, "Cancel was selected.");
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(dialog->selectedFiles().constFirst());
 }
 
 // ---- clipboard ----

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 
 class QApplication;
 class QCursor;
+class QFileDialog;
 class QWidget;
 
 namespace rt {
@@ -125,6 +127,9 @@ QString ShowOpen(const QString& filter, const QString& title = QString());
 // The choices of that filter as the dialog offers them: "Description (patterns)". The pattern
 // "*.*" stands for every file, also a file without an extension.
 QStringList fileDialogFilters(const QString& filter);
+// The file-open dialog ShowOpen shows, not yet shown: Qt's own dialog, in Spanish also where Qt
+// would write a date in the system's language.
+std::unique_ptr<QFileDialog> makeOpenDialog(const QString& filter, const QString& title, QWidget* parent = nullptr);
 
 // ---- clipboard ----
 namespace Clipboard {

@@ -21,6 +21,7 @@
 #include "support/AppFixture.h"
 #include "tables/frmGreen.h"
 #include "tables/frmPlacard.h"
+#include "tables/frmWater.h"
 
 using namespace General;
 
@@ -407,6 +408,44 @@ TEST_F(WindowKeysTest, CtrlF4ClosesTheActiveChildAndOnTheWelcomePageAsksTheExitQ
     EXPECT_TRUE(rt::testing::endCalled());
 }
 
+TEST_F(WindowKeysTest, ARestoredChildsOwnMenuShowsTheKeyThatClosesItFromItsControls)
+{
+    Open_guide_chooser();
+    processEvents();
+    frmGuide& chooser = rt::Forms::get<frmGuide>();
+    auto* frame = static_cast<QMdiSubWindow*>(chooser.window());
+    frame->showNormal();
+    processEvents();
+    ASSERT_EQ(chooser.WindowState(), 0);
+
+    // The menu's items, without a "stay on top" a child window has no use for; its Close item
+    // shows a key.
+    QStringList items;
+    QAction* close = nullptr;
+    for (QAction* a : frame->systemMenu()->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        items << a->text().section('\t', 0, 0).remove('&');
+        EXPECT_FALSE(a->isCheckable()) << a->text().toStdString();
+        close = a;
+    }
+    EXPECT_EQ(items, QStringList({"Restaurar", "Mover", "Redimensionar", "Minimizar", "Maximizar", "Cerrar"}));
+    ASSERT_NE(close, nullptr);
+    const QString shown = close->text().contains('\t') ? close->text().section('\t', 1)
+                                                         : close->shortcut().toString(QKeySequence::NativeText);
+    const QKeySequence key = QKeySequence::fromString(shown, QKeySequence::NativeText);
+    ASSERT_EQ(key.count(), 1) << shown.toStdString();
+
+    // That key, pressed with the focus on one of the window's buttons, closes the window.
+    QWidget* button = chooser.cmdGuide[0].widget();
+    button->setFocus();
+    processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, key[0].key(), key[0].keyboardModifiers());
+    processEvents();
+    EXPECT_FALSE(rt::Forms::isLoaded<frmGuide>()) << shown.toStdString();
+}
+
 // The program on a small screen: a main window of 800 x 600 pixels, whose area is smaller than
 // some of the windows it holds. Every part of a window can be scrolled into view, a restored window
 // keeps its title bar in view, no title is cut, and the window arrangements leave the minimized
@@ -523,6 +562,40 @@ TEST_F(SmallScreenTest, TilesLeaveTheRowOfIconsFreeAndArrangedIconsStayInSight)
     EXPECT_EQ(icon->geometry().bottom(), view().bottom());
     EXPECT_EQ(icon->x(), 0);
     EXPECT_FALSE(coveredFromTheFront(icon));
+}
+
+TEST_F(SmallScreenTest, EachMinimizedWindowTakesItsOwnPlaceInTheRow)
+{
+    // The welcome page restored is larger than the area; the water list and then the index are
+    // minimized with their frames' buttons.
+    QMdiSubWindow* welcome = static_cast<QMdiSubWindow*>(rt::Forms::get<frmWelcome>().window());
+    welcome->showNormal();
+    processEvents();
+    ASSERT_GT(welcome->height(), view().height());
+    std::vector<QMdiSubWindow*> icons;
+    for (auto open : {&Open_water_list, +[] { Open_index(0, false, true); }}) {
+        open();
+        processEvents();
+        auto* s = static_cast<QMdiSubWindow*>(area->activeSubWindow());
+        ASSERT_NE(s, welcome);
+        s->showMinimized();
+        processEvents();
+        icons.push_back(s);
+    }
+    ASSERT_EQ(icons.size(), 2u);
+    ASSERT_EQ(icons[0], rt::Forms::get<frmWater>().window());
+    ASSERT_EQ(icons[1], rt::Forms::get<frmPages>().window());
+
+    // Both icons stand in view along the bottom, side by side, and no window hides either.
+    for (QMdiSubWindow* icon : icons) {
+        SCOPED_TRACE(icon->windowTitle().toStdString());
+        EXPECT_TRUE(icon->isMinimized());
+        EXPECT_TRUE(view().contains(icon->geometry())) << icon->x() << "," << icon->y();
+        EXPECT_EQ(icon->geometry().bottom(), view().bottom());
+        EXPECT_FALSE(coveredFromTheFront(icon));
+    }
+    EXPECT_FALSE(icons[0]->geometry().intersects(icons[1]->geometry()))
+        << icons[0]->x() << " / " << icons[1]->x();
 }
 
 }  // namespace

@@ -541,21 +541,25 @@ TEST(FooterDateTime, LongTimeWithSecondsAndDateWithFourDigitYearInTheLocalesForm
         EXPECT_EQ(Printer_code::footerDateTime(QLocale(c.locale), when), c.text) << c.locale;
 }
 
-TEST_F(PrintingTest, FooterOfASpanishDesktopReadsTheTimeWithSecondsAndTheWholeYear)
+// The program's dialogs speak Spanish through the default locale; the printed footer keeps the
+// system's formats all the same.
+TEST_F(PrintingTest, FooterReadsTheSystemsFormatsWhateverTheProgramsLanguage)
 {
-    QLocale::setDefault(QLocale("es_ES"));
+    const QLocale programs = QLocale();
+    QLocale::setDefault(QLocale("fr_CA"));
     frmGuidePage& page = open("111");
+    const QDateTime before = QDateTime::currentDateTime();
     auto rec = print(page);
-    QLocale::setDefault(QLocale::c());
+    const QDateTime after = QDateTime::currentDateTime();
+    QLocale::setDefault(programs);
 
     ASSERT_FALSE(rec->pages().empty());
     const PageParts parts = split(rec->pages()[0], rec->printableHeight());
     ASSERT_FALSE(parts.footer.empty());
-    const QString year = QString::number(QDate::currentDate().year());
-    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d \\d{1,2}/\\d{1,2}/" + year + "$")
-                    .match(parts.footer[0].text)
-                    .hasMatch())
-        << parts.footer[0].text.toStdString();
+    const QString printed = parts.footer[0].text;
+    EXPECT_TRUE(printed == Printer_code::footerDateTime(QLocale::system(), before) ||
+                printed == Printer_code::footerDateTime(QLocale::system(), after))
+        << printed.toStdString() << " / " << Printer_code::footerDateTime(QLocale::system(), after).toStdString();
 }
 
 // ---- pointer, cancel and failures ----

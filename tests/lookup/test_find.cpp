@@ -2,8 +2,10 @@
 // result, what it hands to the index window, the counts, ticking the modes, the keys, Clear and
 // what comes back after closing and reopening.
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "LookupFixture.h"
@@ -53,6 +55,14 @@ protected:
         QApplication::sendEvent(w, &release);
     }
     static void enter(rt::TextBox& box) { QTest::keyClick(box.edit(), Qt::Key_Return); }
+    // Ctrl+V as the desktop sends it: its text is the control character, not the letter.
+    static void pressCtrlV(QWidget* w)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
     // Types where the focus is, one key at a time.
     static void typeAtFocus(const QString& text)
     {
@@ -418,6 +428,60 @@ TEST_F(FindTest, TypingTicksTheModeOfItsBox)
     // Enter in the empty boxes ran no search.
     EXPECT_TRUE(rt::testing::messages().empty());
     EXPECT_EQ(f.lblNbrMatch.Caption(), "");
+}
+
+// A text pasted into a box, with Ctrl+V or the right-click menu, ticks the box's mode as typing
+// does, so that Buscar searches for it.
+TEST_F(FindTest, PastingIntoABoxTicksItsMode)
+{
+    enum class Paste { Keys, Menu };
+    struct Case {
+        int box;              // 0 to 6 the number boxes, 7 name, 8 guide
+        const char* before;   // ticks: number, name, guide
+        const char* after;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 7; ++i)
+        cases.push_back({i, "011", "110"});
+    cases.push_back({7, "101", "110"});
+    cases.push_back({8, "110", "001"});
+    frmPages& pages = openIndex(0);
+    frmFind& f = openFind();
+    for (Paste how : {Paste::Keys, Paste::Menu}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((how == Paste::Keys ? "Ctrl+V into box " : "menu paste into box ") + std::to_string(c.box));
+            rt::TextBox& box = c.box < 7 ? f.txtFindID[c.box] : c.box == 7 ? f.txtFindMat : f.txtFindGuide;
+            box.setText("");
+            f.chkID.setValue(c.before[0] - '0');
+            f.chkMaterial.setValue(c.before[1] - '0');
+            f.chkGuide.setValue(c.before[2] - '0');
+            QApplication::clipboard()->setText(c.box < 7 ? "1173" : c.box == 7 ? "Acetato" : "129");
+            if (how == Paste::Keys) {
+                pressCtrlV(box.edit());
+            } else {
+                std::unique_ptr<QMenu> menu(box.edit()->createStandardContextMenu());
+                QAction* paste = nullptr;
+                for (QAction* a : menu->actions())
+                    if (a->text().section('\t', 0, 0).remove('&') == "Pegar")
+                        paste = a;
+                ASSERT_NE(paste, nullptr);
+                paste->trigger();
+            }
+            processEvents();
+            EXPECT_EQ(box.Text(), QApplication::clipboard()->text());
+            EXPECT_EQ(ticks(f), c.after);
+        }
+    }
+
+    // "Acetato" pasted into the empty name box, the other boxes empty: Buscar finds it.
+    f.cmdClear.press();
+    QApplication::clipboard()->setText("Acetato");
+    pressCtrlV(f.txtFindMat.edit());
+    processEvents();
+    f.cmdFindIt.press();
+    processEvents();
+    EXPECT_TRUE(shownIds(pages).contains("1173")) << shownIds(pages).join(" ").toStdString();
+    EXPECT_NE(f.lblNbrMatch.Caption(), "");
 }
 
 TEST_F(FindTest, MouseReleaseOnAModeUnticksTheModesItExcludes)
