@@ -4,8 +4,8 @@
 // scroll bar and guide buttons, the search window, the guide page's buttons) and timed until the
 // posted events are drained, so the time covers the queries, the window build, the layout and
 // the painting of the offscreen screen. Beside each action runs its floor: the same SQL run
-// directly on SQLite, every value of every row read. A table of both and their ratio closes the
-// run.
+// directly on SQLite, every value of every row read (for the start: the program's own opening
+// and check of the database). A table of both and their ratio closes the run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -229,22 +229,22 @@ void floorOf(benchmark::State& state, const std::string& action)
     state.counters["rows"] = double(rows);
 }
 
-// The start's floor: a new connection, the schema read, the tables checked.
+// The start's floor: what the start does with the database, through the program's own routines:
+// the file opened on a new connection (its schema read) and the tables checked as the start
+// checks them.
 void startupFloor(benchmark::State& state)
 {
-    const QByteArray path = QDir(g_programDir).filePath("duvoz2iz.mdb").toUtf8();
-    const std::vector<engine::Query> queries = {
-        engine::Query("SELECT type, name, sql FROM sqlite_schema"), engine::Query("SELECT * FROM Green"),
-        engine::Query("SELECT * FROM Water"),        engine::Query("SELECT * FROM Yellow"),
-        engine::Query("SELECT * FROM Sentences"),    engine::Query("SELECT * FROM Guides_pages"),
-        engine::Query("SELECT * FROM Summary")};
+    frmMain* mainForm = General::g_MainForm;
+    if (!mainForm) {
+        state.SkipWithError("the program is not started");
+        return;
+    }
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        engine::registerExtensions(db);
-        for (const engine::Query& q : queries)
-            runRaw(db, q);
-        sqlite3_close_v2(db);
+        General::g_db = engine::Database::open(General::g_DatabasePath);
+        if (!mainForm->valid_database()) {
+            state.SkipWithError("the database check failed");
+            break;
+        }
     }
 }
 

@@ -11,7 +11,6 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QPrintDialog>
-#include <QHash>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -100,22 +99,8 @@ QFont PrinterSurface::currentFont() const { return twipFont(fontName_, fontSize_
 
 double PrinterSurface::TextWidth(const QString& text) const
 {
-    // Wrapping a paragraph measures it again and again, and a printout measures what the one
-    // before it measured: the widths are kept, by font and text, for the run (within a bound).
-    static QHash<QString, double> kept;
-    QString key = text;
-    key += QChar(0);
-    key += fontName_;
-    key += QChar(0);
-    key += QString::number(fontSize_, 'g', 17);
-    key += fontBold_ ? u'b' : u'n';
-    return keptForRun(kept, std::move(key), 20000, [&] {
-        const QFontMetricsF fm(currentFont());
-        double widest = 0;
-        for (const QString& line : text.split('\n'))
-            widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
-        return widest;
-    });
+    // Wrapping a paragraph measures it again and again: the runtime keeps every width measured.
+    return widestLineAdvance(currentFont(), text);
 }
 
 double PrinterSurface::TextHeight(const QString& text) const

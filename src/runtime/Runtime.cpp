@@ -194,18 +194,21 @@ QFont makeFont(const FontSpec& spec)
     return keptForRun(built, spec, 256, [&] { return buildFont(spec); });
 }
 
-double textWidthTwips(const FontSpec& spec, const QString& text)
+double widestLineAdvance(const QFont& font, const QString& text)
 {
-    // A text in a font always has the same width, and the windows measure the same texts at
-    // every opening: every width measured is kept for the run (within a bound).
-    static QHash<std::pair<FontSpec, QString>, double> measured;
-    return keptForRun(measured, std::make_pair(spec, text), 20000, [&] {
-        QFontMetricsF fm(makeFont(spec));
+    static QHash<std::pair<QFont, QString>, double> measured;
+    return keptForRun(measured, std::make_pair(font, text), 20000, [&] {
+        const QFontMetricsF fm(font);
         double widest = 0;
         for (const QString& line : text.split('\n'))
             widest = std::max(widest, fm.horizontalAdvance(QString(line).remove('\r')));
-        return std::ceil(widest) * TwipsPerPixel;
+        return widest;
     });
+}
+
+double textWidthTwips(const FontSpec& spec, const QString& text)
+{
+    return std::ceil(widestLineAdvance(makeFont(spec), text)) * TwipsPerPixel;
 }
 
 double textHeightTwips(const FontSpec& spec, const QString& text)

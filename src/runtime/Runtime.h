@@ -95,6 +95,10 @@ const Value& keptForRun(QHash<Key, Value>& kept, Key key, qsizetype bound, Make 
 }
 QString substituteFontFamily(const QString& name);
 QFont makeFont(const FontSpec& spec);
+// Advance of a text's widest line in a font, in the font's pixels ('\r' is ignored). The windows
+// and the printer measure the same texts again and again: every width is kept for the run
+// (within a bound), in one table for both.
+double widestLineAdvance(const QFont& font, const QString& text);
 // Width and height in twips of a text in a font (one line; height of one line for empty text).
 double textWidthTwips(const FontSpec& spec, const QString& text);
 double textHeightTwips(const FontSpec& spec, const QString& text);

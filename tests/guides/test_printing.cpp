@@ -37,6 +37,7 @@
 #include "lookup/frmPages.h"
 #include "runtime/Form.h"
 #include "runtime/PrinterSurface.h"
+#include "runtime/Runtime.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -210,7 +211,8 @@ protected:
 
 // ---- whole printouts ----
 
-// Widths are kept between measurements: each stays the width of its own font and text.
+// Widths are kept between measurements, in the table the windows' measures share: each stays the
+// width of its own font and text, also after a window measured the same text in the same-named font.
 TEST(PrinterWidths, AKeptWidthIsThatOfItsFontAndText)
 {
     Ruler ruler;
@@ -226,6 +228,7 @@ TEST(PrinterWidths, AKeptWidthIsThatOfItsFontAndText)
         for (const auto& f : fonts)
             for (const QString& t : texts) {
                 ruler.surface.setFontName(f.name);
+                rt::textWidthTwips(rt::FontSpec{f.name, f.size, f.bold}, t);
                 const double kept = ruler.width(t, f.bold, f.size);
                 const QFontMetricsF fm(ruler.surface.currentFont());
                 double fresh = 0;
