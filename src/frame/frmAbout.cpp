@@ -36,7 +36,7 @@ frmAbout::frmAbout() : rt::Form(rt::FormKind::TopLevel)
                          &lblLegal, &lblDisclaimer})
         l->setBackStyle(0);
 
-    lblTitle.setFont({"MS Sans Serif", 8.25, true});
+    lblTitle.setFont(rt::kBoldFont);
     lblTitle.setAutoSize(true);
     lblTitle.Move(960, 240);
     lblTitle.setCaption("Application Title");

@@ -44,7 +44,7 @@ frmGuide::frmGuide() : rt::Form(rt::FormKind::MdiChild)
     lblRes.setAutoSize(true);
     lblRes.Move(120, 120, 10620, lblRes.Height());
 
-    lblTitle.setFont({"MS Sans Serif", 8.25, true});
+    lblTitle.setFont(rt::kBoldFont);
     lblTitle.setBackStyle(0);
     lblTitle.setWordWrap(true);
     lblTitle.setAutoSize(true);
@@ -53,7 +53,7 @@ frmGuide::frmGuide() : rt::Form(rt::FormKind::MdiChild)
     frmButton.setVisible(false);
 
     cmdGuide[0].Move(0, 0, 735, 375);
-    cmdGuide[0].setFont({"MS Sans Serif", 8.25, true});
+    cmdGuide[0].setFont(rt::kBoldFont);
     for (int i = 1; i < kGuideCount; ++i) {
         cmdGuide.Load(i).setVisible(true);
         cmdGuide[i].setTabIndex(i);

@@ -2,9 +2,41 @@
 
 #include "frame/General.h"
 #include "guides/frmGuidePage.h"
+#include "runtime/Controls.h"
 #include "runtime/Runtime.h"
 
 namespace lookup {
+
+bool isOne(const QVariant& value)
+{
+    return !value.isNull() && value.toDouble() == 1.0;
+}
+
+HazardMarks hazardMarks(const engine::Recordset& material)
+{
+    return {isOne(material.Field("PIH")), material.Text("Water_reactive") == "W",
+            material.Text("Chemical_Warfare") == "Z"};
+}
+
+void showHazardMarks(const HazardMarks& marks, rt::Label& toxicCell, rt::Label& reactionCell)
+{
+    toxicCell.setCaption(marks.toxic ? kToxicMark : QString());
+    toxicCell.setToolTipText(marks.toxic ? QStringLiteral("Substancia tóxica por inhalación") : QString());
+    toxicCell.setVisible(marks.toxic);
+
+    if (marks.weapon) {
+        reactionCell.setCaption(kWeaponMark);
+        reactionCell.setToolTipText(QStringLiteral("Agente Químico y/o biológico"));
+    } else if (marks.waterReactive) {
+        reactionCell.setCaption(kWaterMark);
+        reactionCell.setToolTipText(
+            QStringLiteral("Materiales peligrosos reactivos al agua que producen gases toxicos"));
+    } else {
+        reactionCell.setCaption(QString());
+        reactionCell.setToolTipText(QString());
+    }
+    reactionCell.setVisible(marks.weapon || marks.waterReactive);
+}
 
 QString materialLine(const QString& name, const QString& id)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// What the guide buttons of the material lists share: the material line shown under the guide
-// title, the query of the material's row in the distances table, the set-up of the guide page's
-// distances button and the placement of the page's two header buttons. The index, the history
-// and the water-reactive list all fit a freshly opened guide page to a material this way.
+// What the material lists and their guide buttons share: the hazard marks a row shows, the
+// material line shown under the guide title, the query of the material's row in the distances
+// table, the set-up of the guide page's distances button and the placement of the page's two
+// header buttons. The index, the history and the water-reactive list all fit a freshly opened
+// guide page to a material this way.
 #include <QString>
 #include <QVector>
 
@@ -10,6 +11,9 @@
 #include "engine/Database.h"
 
 class frmGuidePage;
+namespace rt {
+class Label;
+}
 
 namespace lookup {
 
@@ -17,6 +21,31 @@ namespace lookup {
 inline const QString kSpilledInWater = QStringLiteral("(cuando es derramado en el agua)");
 inline const QString kSpilledOnLand = QStringLiteral("(cuando es derramado sobre la tierra)");
 inline const QString kUsedAsWeapon = QStringLiteral("(cuando es utilizado como una arma)");
+
+// A flag field that holds the number 1 (a Null is not 1).
+bool isOne(const QVariant& value);
+
+// The hazard marks of a material row, as its two mark cells show them and its guide button
+// reads them back: "RIT" for a material toxic by inhalation, and "MRA" for one that gives off
+// toxic gases in water or "Q/B" for a chemical or biological agent, which takes the place of "MRA".
+inline const QString kToxicMark = QStringLiteral("RIT");
+inline const QString kWaterMark = QStringLiteral("MRA");
+inline const QString kWeaponMark = QStringLiteral("Q/B");
+
+struct HazardMarks {
+    bool toxic = false;          // PIH is 1
+    bool waterReactive = false;  // Water_reactive is "W"
+    bool weapon = false;         // Chemical_Warfare is "Z"
+    bool any() const { return toxic || waterReactive || weapon; }
+};
+
+// The marks of the material the current record shows (its PIH, Water_reactive and
+// Chemical_Warfare fields).
+HazardMarks hazardMarks(const engine::Recordset& material);
+
+// Puts the marks in a row's two mark cells with their tooltips: `toxicCell` shows "RIT",
+// `reactionCell` "MRA" or "Q/B"; a cell without a mark is empty, without a tooltip, and hidden.
+void showHazardMarks(const HazardMarks& marks, rt::Label& toxicCell, rt::Label& reactionCell);
 
 // The index query: each material with its guide's product-class line (the tooltip of its guide
 // button); a material whose guide has no such line is not listed. `restriction`, a condition on

@@ -47,6 +47,32 @@ bool Paging::moveToRow(int row)
     return true;
 }
 
+void Paging::showPageOnScroll(std::function<void()> showPage)
+{
+    auto show = [this, showPage = std::move(showPage)] {
+        if (moveToScrolledRow())
+            showPage();
+    };
+    bar_.Change = show;
+    bar_.Scroll = show;
+}
+
+int Paging::fillPage(engine::Recordset& rows, const std::function<void(int row)>& fillRow,
+                     const std::function<void(int row)>& hideRow)
+{
+    int filled = 0;
+    for (int i = 0; i < kPageRows; ++i) {
+        if (rows.EOF_()) {
+            hideRow(i);
+            continue;
+        }
+        fillRow(i);
+        ++filled;
+        rows.MoveNext();
+    }
+    return filled;
+}
+
 void Paging::backToTopRow(engine::Recordset& rows, bool pageEndedList)
 {
     if (pageEndedList) {

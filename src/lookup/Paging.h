@@ -12,6 +12,8 @@
 //
 // A window keeps one Paging next to its scroll bar; it holds references only, so the result set
 // and the bookmark may be replaced (a new search, a requery) while it stays.
+#include <functional>
+
 #include "engine/Database.h"
 #include "runtime/Controls.h"
 
@@ -46,6 +48,18 @@ public:
     bool moveToRow(int row);
     // Moves the result to the top row the scroll bar names.
     bool moveToScrolledRow() { return moveToRow(scrolledRow()); }
+
+    // From now on the list shows the page the scroll bar names whenever its value changes (in
+    // code too) and while its thumb is dragged, so that the rows follow the thumb: the result
+    // moves to the page's top row and `showPage` fills the rows from there. Nothing is shown
+    // when there is nothing to move in.
+    void showPageOnScroll(std::function<void()> showPage);
+
+    // Fills a page from the result's current record on: `fillRow(i)` for each row that has a
+    // record, after which the result moves to the next record, and `hideRow(i)` for each row
+    // past the end of the list. Returns how many rows were filled.
+    static int fillPage(engine::Recordset& rows, const std::function<void(int row)>& fillRow,
+                        const std::function<void(int row)>& hideRow);
 
     // After a page of `rows` was filled from its top row on (the result now stands after the
     // page's last row): moves back to the page's top row. A page that ended the list is the

@@ -58,7 +58,6 @@ bool isNumeric(const QString& text)
     return number.match(text).hasMatch();
 }
 
-const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
 
 }  // namespace
 
@@ -117,7 +116,7 @@ frmFind::frmFind() : rt::Form(rt::FormKind::TopLevel)
     };
     for (const Place& p : {Place{&cmdFindIt, 180, "Find"}, Place{&cmdClear, 630, "Clear"},
                            Place{&cmdClose, 1080, "Close"}}) {
-        p.button->setFont(kBold);
+        p.button->setFont(rt::kBoldFont);
         p.button->Move(165, p.top, 1515, 375);
         p.button->setCaption(p.caption);
     }

@@ -11,18 +11,11 @@ using namespace General;
 
 namespace {
 
-constexpr int kRows = 15;          // rows on a page
 constexpr double kRowTop = 360;    // top of the first row inside the list frame
 constexpr double kRowHeight = 285;
 constexpr double kGap = 60;        // between neighbouring columns
 constexpr rt::Color kYellow = 65535;
 
-const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
-
-bool isOne(const QVariant& v)
-{
-    return !v.isNull() && v.toDouble() == 1.0;
-}
 
 }  // namespace
 
@@ -51,7 +44,7 @@ frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild), paging(g_rsPages, g_Pag
 
     frmData.Move(120, 0, 9255, 4815);
     for (rt::Label* header : {&lblIDText, &lblGuideText, &lblMaterialText, &lblSpecHaz}) {
-        header->setFont(kBold);
+        header->setFont(rt::kBoldFont);
         header->setAutoSize(true);
         header->setTop(120);
     }
@@ -70,7 +63,7 @@ frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild), paging(g_rsPages, g_Pag
         cell->setAlignment(2);
         cell->setBackColor(BackColor());
     }
-    for (int i = 1; i < kRows; ++i) {
+    for (int i = 1; i < lookup::Paging::kPageRows; ++i) {
         const double top = kRowTop + kRowHeight * i;
         lblID.Load(i).setTop(top);
         cmdGuide.Load(i).setTop(top);
@@ -97,7 +90,7 @@ frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild), paging(g_rsPages, g_Pag
     for (const Place& p : {Place{&cmdFind, 120, 1095}, Place{&cmdFirst, 1320, 1380},
                            Place{&optYellow, 2760, 1590}, Place{&optBlue, 4395, 1620},
                            Place{&optChem, 6060, 1620}, Place{&cmdReport, 7725, 1095}}) {
-        p.control->setFont(kBold);
+        p.control->setFont(rt::kBoldFont);
         p.control->Move(p.left, 240, p.width, 495);
     }
     cmdFind.setCaption("Find");
@@ -117,8 +110,10 @@ frmPages::frmPages() : rt::Form(rt::FormKind::MdiChild), paging(g_rsPages, g_Pag
     optYellow.Click = [this] { optYellow_Click(); };
     optBlue.Click = [this] { optBlue_Click(); };
     optChem.Click = [this] { optChem_Click(); };
-    vscData.Change = [this] { vscData_Change(); };
-    vscData.Scroll = [this] { vscData_Scroll(); };
+    paging.showPageOnScroll([this] {
+        put_data(g_rsPages);
+        Control_button();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -226,16 +221,7 @@ void frmPages::hideIfEmpty()
 void frmPages::put_data(engine::Recordset& The_RecordSet)
 {
     frmData.setVisible(true);
-    bool endReached = false;
-    int lastFilled = -1;
-    for (short i = 0; i < kRows; ++i) {
-        if (The_RecordSet.EOF_()) {
-            endReached = true;
-            Change_visible_box(false, i);
-            lblReaction[i].setVisible(false);
-            lblDWRM[i].setVisible(false);
-            continue;
-        }
+    auto fillRow = [&](int i) {
         lblID[i].setCaption(The_RecordSet.Text("ID"));
         cmdGuide[i].setCaption(The_RecordSet.Text("Guide_Number"));
         cmdGuide[i].setToolTipText(The_RecordSet.Text("Sentences"));
@@ -249,9 +235,15 @@ void frmPages::put_data(engine::Recordset& The_RecordSet)
                                                                              : supp);
         Change_color(i, The_RecordSet);
         Change_visible_box(true, i);
-        lastFilled = i;
-        The_RecordSet.MoveNext();
-    }
+    };
+    auto hideRow = [&](int i) {
+        Change_visible_box(false, i);
+        lblReaction[i].setVisible(false);
+        lblDWRM[i].setVisible(false);
+    };
+    const int filled = lookup::Paging::fillPage(The_RecordSet, fillRow, hideRow);
+    const bool endReached = filled < lookup::Paging::kPageRows;
+    const int lastFilled = filled - 1;
     vscData.setVisible(!endReached);
     Position_Table(The_RecordSet, endReached);
     if (lastFilled >= 0)
@@ -261,11 +253,8 @@ void frmPages::put_data(engine::Recordset& The_RecordSet)
 
 void frmPages::Change_color(short Indx, engine::Recordset& A_recordset)
 {
-    const bool toxic = isOne(A_recordset.Field("PIH"));
-    const bool water = A_recordset.Text("Water_reactive") == "W";
-    const bool weapon = A_recordset.Text("Chemical_Warfare") == "Z";
-
-    if (toxic || water || weapon) {
+    const lookup::HazardMarks marks = lookup::hazardMarks(A_recordset);
+    if (marks.any()) {
         lblID[Indx].setBackColor(g_Pages_color);
         txtMaterial[Indx].setBackColor(g_Pages_color);
         lblReaction[Indx].setBackColor(g_Pages_color);
@@ -275,23 +264,7 @@ void frmPages::Change_color(short Indx, engine::Recordset& A_recordset)
         txtMaterial[Indx].setBackColor(rt::vbWhite);
     }
 
-    rt::Label& reaction = lblReaction[Indx];
-    reaction.setVisible(toxic);
-    reaction.setCaption(toxic ? "RIT" : "");
-    reaction.setToolTipText(toxic ? "Substancia tóxica por inhalación" : "");
-
-    rt::Label& dwrm = lblDWRM[Indx];
-    if (weapon) {
-        dwrm.setCaption("Q/B");
-        dwrm.setToolTipText("Agente Químico y/o biológico");
-    } else if (water) {
-        dwrm.setCaption("MRA");
-        dwrm.setToolTipText("Materiales peligrosos reactivos al agua que producen gases toxicos");
-    } else {
-        dwrm.setCaption("");
-        dwrm.setToolTipText("");
-    }
-    dwrm.setVisible(weapon || water);
+    lookup::showHazardMarks(marks, lblReaction[Indx], lblDWRM[Indx]);
 }
 
 void frmPages::Change_visible_box(bool Visible_box, short Index)
@@ -333,31 +306,13 @@ void frmPages::cmdFirst_Click()
     Control_button();
 }
 
-void frmPages::vscData_Change()
-{
-    showPageAtScrollValue();
-}
-
-void frmPages::vscData_Scroll()
-{
-    showPageAtScrollValue();
-}
-
-void frmPages::showPageAtScrollValue()
-{
-    if (!paging.moveToScrolledRow())
-        return;
-    put_data(g_rsPages);
-    Control_button();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Column orders and layout
 
 void frmPages::stackColumns(bool numberFirst)
 {
     frmData.setVisible(false);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i) {
         if (numberFirst) {
             lblID[i].setLeft(120);
             cmdGuide[i].setLeft(lblID[i].Left() + lblID[i].Width() + kGap);
@@ -408,7 +363,7 @@ void frmPages::Form_Resize()
     rt::tryStep([&] { frmData.setWidth(ScaleWidth() - frmData.Left() - 120); });
     rt::tryStep([&] { vscData.setLeft(frmData.Width() - frmData.Left() - vscData.Width()); });
     const bool numberLayout = g_Pages_color == kYellow;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i) {
         rt::tryStep([&] {
             lblDWRM[i].setLeft(vscData.Left() - lblDWRM[i].Width() - kGap);
             lblReaction[i].setLeft(lblDWRM[i].Left() - lblReaction[i].Width() - kGap);
@@ -444,7 +399,7 @@ void frmPages::cmdReport_Click()
 void frmPages::cmdGuide_Click(int Index)
 {
     short waterAnswer = 0;
-    if (lblDWRM[Index].Caption() == "MRA")
+    if (lblDWRM[Index].Caption() == lookup::kWaterMark)
         waterAnswer = static_cast<short>(rt::MsgBox("El producto se derramó en el agua?", 36, "Material derramado"));
 
     // Everything is read from the row as it stands, the name as the user may have edited it.
@@ -466,11 +421,13 @@ void frmPages::cmdGuide_Click(int Index)
     const QString reaction = lblReaction[Index].Caption();
     const QString dwrm = lblDWRM[Index].Caption();
     std::optional<QString> qualifier;
-    if (dwrm != "MRA" && reaction == "RIT")
+    const bool toxic = reaction == lookup::kToxicMark;
+    const bool waterReactive = dwrm == lookup::kWaterMark;
+    if (!waterReactive && toxic)
         qualifier = txtMaterial[Index].Tag();
-    else if (dwrm == "MRA" && reaction != "RIT" && waterAnswer == rt::vbYes)
+    else if (waterReactive && !toxic && waterAnswer == rt::vbYes)
         qualifier = lookup::kSpilledInWater;
-    else if (dwrm == "MRA" && reaction == "RIT")
+    else if (waterReactive && toxic)
         qualifier = waterAnswer == rt::vbYes ? lookup::kSpilledInWater : lookup::kSpilledOnLand;
     if (page && qualifier)
         lookup::setDistancesRow(*page, id, name + " " + *qualifier, " " + *qualifier);

@@ -79,8 +79,6 @@ public:
     void optBlue_Click();
     void optChem_Click();
     void cmdGuide_Click(int Index);
-    void vscData_Change();
-    void vscData_Scroll();
 
 private:
     // Opens one of the built-in views and shows its first page.
@@ -89,8 +87,6 @@ private:
     void openList();
     // An empty result shows no list frame and cannot be paged.
     void hideIfEmpty();
-    // Moves to the record whose index the scroll bar shows and fills the page from there.
-    void showPageAtScrollValue();
     // Places the three columns from the left in the given order.
     void stackColumns(bool numberFirst);
     void centreHeaders();

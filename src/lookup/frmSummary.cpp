@@ -11,7 +11,6 @@ using namespace General;
 
 namespace {
 
-constexpr int kRows = 15;            // rows on a page
 constexpr double kRowTop = 720;      // top of the first row inside the list frame
 constexpr double kRowHeight = 285;
 constexpr double kHeadingTop = 480;
@@ -32,8 +31,6 @@ const QString kHistorySql = QStringLiteral(
     "INNER JOIN Sentences ON Guides_pages.Sentences_key = Sentences.Key WHERE Sentences.Code = 2 "
     "ORDER BY Summary.Key");
 
-const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
-
 // A column heading as wide as its text and one row of marks high, so that a short list's frame
 // (its rows, the heading and a margin) still holds the last row whole.
 void setHeading(rt::Label& heading, const QString& text)
@@ -42,10 +39,6 @@ void setHeading(rt::Label& heading, const QString& text)
     heading.setWidth(rt::textWidthTwips(heading.Font(), text));
 }
 
-bool isOne(const QVariant& v)
-{
-    return !v.isNull() && v.toDouble() == 1.0;
-}
 
 }  // namespace
 
@@ -68,7 +61,7 @@ frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsSummary
     for (const Heading& h : {Heading{&lblDelete, "Select"}, Heading{&lblIDText, "ID #"},
                              Heading{&lblMatText, "Material name"}, Heading{&lblGuideTxt, "Guide"},
                              Heading{&lblSpecHaz, "Special hazards"}}) {
-        h.label->setFont(kBold);
+        h.label->setFont(rt::kBoldFont);
         h.label->Move(0, kHeadingTop, 0, kHeadingHeight);
         setHeading(*h.label, h.design);
     }
@@ -80,14 +73,14 @@ frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsSummary
     lblID[0].Move(815, kRowTop, 720, kRowHeight);
     txtMat[0].Move(1595, kRowTop, 4360, kRowHeight);
     cmdGuide[0].Move(6015, kRowTop, 1215, kRowHeight);
-    cmdGuide[0].setFont(kBold);
+    cmdGuide[0].setFont(rt::kBoldFont);
     lblTIH[0].Move(7290, kRowTop + 15, kMarkWidth, 255);
     lblDWRM[0].Move(8085, kRowTop + 15, kMarkWidth, 255);
     for (rt::Label* cell : {&lblID[0], &lblTIH[0], &lblDWRM[0]}) {
         cell->setBorderStyle(1);
         cell->setAlignment(2);
     }
-    for (int i = 1; i < kRows; ++i) {
+    for (int i = 1; i < lookup::Paging::kPageRows; ++i) {
         const double top = kRowTop + kRowHeight * i;
         chkDelete.Load(i).setTop(top + 15);
         lblID.Load(i).setTop(top);
@@ -117,7 +110,7 @@ frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsSummary
                            Place{&cmdIDNumber, 3720, 1695, "By number"},
                            Place{&cmdMaterial, 5520, 1695, "By name"},
                            Place{&cmdChemWeap, 7320, 1695, "Chemical"}}) {
-        p.button->setFont(kBold);
+        p.button->setFont(rt::kBoldFont);
         p.button->Move(p.left, 240, p.width, 495);
         p.button->setCaption(p.design);
     }
@@ -125,8 +118,12 @@ frmSummary::frmSummary() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsSummary
 
     chkDelete.Click = [this](int i) { chkDelete_Click(i); };
     cmdGuide.Click = [this](int i) { cmdGuide_Click(i); };
-    vscData.Change = [this] { vscData_Change(); };
-    vscData.Scroll = [this] { vscData_Scroll(); };
+    paging_.showPageOnScroll([this] {
+        if (resettingScroll_)
+            return;
+        Put_summary_data();
+        Clear_checked_delete();
+    });
     cmdDeleteItem.Click = [this] { cmdDeleteItem_Click(); };
     cmdClearSum.Click = [this] { cmdClearSum_Click(); };
     cmdIDNumber.Click = [this] { cmdIDNumber_Click(); };
@@ -218,13 +215,7 @@ void frmSummary::Put_summary_data()
         vscData.setVisible(true);
     }
 
-    for (short i = 0; i < kRows; ++i) {
-        lblDWRM[i].setVisible(false);
-        lblTIH[i].setVisible(false);
-        if (g_rsSummary.EOF_()) {
-            change_visible(false, i);
-            continue;
-        }
+    auto fillRow = [&](int i) {
         lblID[i].setCaption(g_rsSummary.Text("ID"));
         lblID[i].setTag(g_rsSummary.Text("Key"));
 
@@ -240,37 +231,25 @@ void frmSummary::Put_summary_data()
         cmdGuide[i].setTag(guide);
         cmdGuide[i].setToolTipText(g_rsSummary.Text("Sentences"));
 
-        rt::Label& dwrm = lblDWRM[i];
-        if (g_rsSummary.Text("Chemical_Warfare") == "Z") {
-            dwrm.setCaption("Q/B");
-            dwrm.setToolTipText("Agente Químico y/o biológico");
-            dwrm.setVisible(true);
-        } else if (g_rsSummary.Text("Water_reactive") == "W") {
-            dwrm.setCaption("MRA");
-            dwrm.setToolTipText("Materiales peligrosos reactivos al agua que producen gases toxicos");
-            dwrm.setVisible(true);
-        } else {
-            dwrm.setCaption(QString());
-            dwrm.setToolTipText(QString());
-        }
+        lookup::showHazardMarks(lookup::hazardMarks(g_rsSummary), lblTIH[i], lblDWRM[i]);
 
-        rt::Label& tih = lblTIH[i];
-        const bool toxic = isOne(g_rsSummary.Field("PIH"));
-        tih.setCaption(toxic ? "RIT" : "");
-        tih.setToolTipText(toxic ? "Substancia tóxica por inhalación" : "");
-        tih.setVisible(toxic);
-
-        Change_bold_fields(isOne(g_rsSummary.Field("Bold")), i);
+        Change_bold_fields(lookup::isOne(g_rsSummary.Field("Bold")), i);
         Change_color(i);
         change_visible(true, i);
-        g_rsSummary.MoveNext();
-    }
+    };
+    auto hideRow = [&](int i) {
+        lblDWRM[i].setVisible(false);
+        lblTIH[i].setVisible(false);
+        change_visible(false, i);
+    };
+    lookup::Paging::fillPage(g_rsSummary, fillRow, hideRow);
 
     Pos_table(shortList);
 
     if (shortList) {
         // The frame ends as far below its last row as a full list's does, clear of the row.
-        frmData.setHeight(kRowTop + count * txtMat[0].Height() + kFullListHeight - kRowTop - kRows * kRowHeight);
+        frmData.setHeight(kRowTop + count * txtMat[0].Height() + kFullListHeight - kRowTop -
+                          lookup::Paging::kPageRows * kRowHeight);
         frmDelete.setTop(frmData.Top() + frmData.Height() + 15);
     } else {
         frmData.setHeight(kFullListHeight);
@@ -296,7 +275,7 @@ void frmSummary::Change_bold_fields(bool bold_value, short row)
 
 void frmSummary::Change_color(short row)
 {
-    const rt::Color color = isOne(g_rsSummary.Field("High_green")) ? g_Color_green : rt::vbWhite;
+    const rt::Color color = lookup::isOne(g_rsSummary.Field("High_green")) ? g_Color_green : rt::vbWhite;
     lblID[row].setBackColor(color);
     txtMat[row].setBackColor(color);
     lblDWRM[row].setBackColor(color);
@@ -313,31 +292,10 @@ void frmSummary::change_visible(bool visible, short row)
 
 void frmSummary::Change_DWRM_IIPAD_width()
 {
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i) {
         lblDWRM[i].setWidth(kMarkWidth);
         lblTIH[i].setWidth(kMarkWidth);
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Paging: moves in the open result from its first record, never runs the query again
-
-void frmSummary::vscData_Change()
-{
-    showPageAtScrollValue();
-}
-
-void frmSummary::vscData_Scroll()
-{
-    showPageAtScrollValue();
-}
-
-void frmSummary::showPageAtScrollValue()
-{
-    if (resettingScroll_ || !paging_.moveToScrolledRow())
-        return;
-    Put_summary_data();
-    Clear_checked_delete();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -352,14 +310,14 @@ void frmSummary::chkDelete_Click(int Index)
 void frmSummary::updateDeleteButton()
 {
     bool anyTicked = false;
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i)
         anyTicked = anyTicked || chkDelete[i].Value() == 1;
     cmdDeleteItem.setEnabled(anyTicked);
 }
 
 void frmSummary::Clear_checked_delete()
 {
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i)
         chkDelete[i].setValue(0);
     updateDeleteButton();
 }
@@ -371,7 +329,7 @@ void frmSummary::cmdDeleteItem_Click()
     // list and its ticks stay as they were.
     QStringList conditions;
     QVector<QVariant> keys;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i) {
         if (chkDelete[i].Value() != 1)
             continue;
         conditions << "Summary.Key = ?";
@@ -466,13 +424,14 @@ void frmSummary::cmdGuide_Click(int Index)
         page->cmdIIPAD.setVisible(false);
         page->cmdPrint.setTag(QString());
     }
-    if (toxic == "RIT" && dwrm != "MRA")
+    const bool isToxic = toxic == lookup::kToxicMark;
+    if (isToxic && dwrm != lookup::kWaterMark)
         distances(supp, supp);
-    if (dwrm == "Q/B" && toxic == "RIT")
+    if (dwrm == lookup::kWeaponMark && isToxic)
         distances(lookup::kUsedAsWeapon, lookup::kUsedAsWeapon);
-    if (dwrm == "MRA" && toxic != "RIT" && inWater)
+    if (dwrm == lookup::kWaterMark && !isToxic && inWater)
         distances(lookup::kSpilledInWater + supp, lookup::kSpilledInWater);
-    if (dwrm == "MRA" && toxic == "RIT") {
+    if (dwrm == lookup::kWaterMark && isToxic) {
         const QString& qualifier = inWater ? lookup::kSpilledInWater : lookup::kSpilledOnLand;
         distances(qualifier + supp, qualifier);
     }
@@ -501,7 +460,7 @@ void frmSummary::Form_Resize()
     rt::tryStep([&] { frmData.setWidth(ScaleWidth() - 120 - 120); });
     rt::tryStep([&] { vscData.setLeft(frmData.Width() - 120 - vscData.Width()); });
     rt::tryStep([&] { Change_DWRM_IIPAD_width(); });
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i) {
         rt::tryStep([&] {
             lblDWRM[i].setLeft(vscData.Left() - 60 - lblDWRM[i].Width());
             lblTIH[i].setLeft(lblDWRM[i].Left() - 60 - lblTIH[i].Width());

@@ -57,8 +57,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
-    void vscData_Change();
-    void vscData_Scroll();
     void chkDelete_Click(int Index);
     void cmdDeleteItem_Click();
     void cmdClearSum_Click();
@@ -71,8 +69,6 @@ private:
     // Reads the history again (unless told the rows are current) and shows its first page with
     // no row ticked; a history with nothing left to list closes the window.
     void showFromFirstRow(bool readAgain = true);
-    // Moves to the row the scroll bar names and fills the page from there.
-    void showPageAtScrollValue();
     // Nothing left to list: the history commands go grey and the window closes.
     void closeEmptied();
     void updateDeleteButton();

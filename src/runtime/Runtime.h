@@ -79,6 +79,9 @@ struct FontSpec {
 };
 size_t qHash(const FontSpec& s, size_t seed = 0);
 
+// The windows' bold captions (headings, titles, buttons): the default font in bold.
+inline const FontSpec kBoldFont{.bold = true};
+
 // What the windows work out again and again for the same input (a font, a text measured, a
 // picture drawn) is kept for the run: `make()` runs once for each key, and beyond `bound` keys
 // everything kept is let go, so memory stays bounded whatever the program shows. The reference

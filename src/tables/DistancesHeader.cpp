@@ -17,7 +17,6 @@ const rt::Color kInfoText = 0x80000017LL;
 const double kCellHeight = 195;
 
 const rt::FontSpec kRegular{"MS Sans Serif", 8.25, false};
-const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
 
 void styleHeading(rt::Label& l, const rt::FontSpec& font, bool wordWrap)
 {
@@ -55,12 +54,12 @@ DistancesHeader::DistancesHeader(rt::Container& window) : frmHeader(window), frm
     }
 
     for (rt::Label* l : {&lblSmall, &lblLarge, &lblSPDay, &lblLPDay, &lblSPNight, &lblLPNight, &lblIDText, &lblMatText})
-        styleHeading(*l, kBold, false);
+        styleHeading(*l, rt::kBoldFont, false);
     lblMatText.setAlignment(0);
     // The group titles wrap within the width the layout gives them.
     for (rt::Label* l : {&lblSIsolate, &lblLIsolate, &lblSProtect, &lblLProtect}) {
         l->setWidth(1500);
-        styleHeading(*l, kBold, true);
+        styleHeading(*l, rt::kBoldFont, true);
     }
     for (int c = 0; c < kCellColumns; ++c)
         styleHeading(unitHeader(c), kRegular, false);

@@ -18,7 +18,7 @@ frmGreen::frmGreen()
     setBackColor(0x008000);
     // In its normal state the window is as wide as its header's columns with the scroll bar
     // beside them, and as high as the header and the fifteen rows.
-    setClientSize(12000 + 255 + 240, 2535 + 15 * kRowHeight + 120);
+    setClientSize(12000 + 255 + 240, 2535 + lookup::Paging::kPageRows * kRowHeight + 120);
     setNormalSizeFitsArea(true);
     setWindowState(2);
     frmHeader.Move(0, 0, 12000, 2535);
@@ -62,8 +62,12 @@ frmGreen::frmGreen()
     lblDanger.Click = [this](int i) { lblDanger_Click(i); };
 
     vscData.setValue(0);
-    vscData.Change = [this] { vscData_Change(); };
-    vscData.Scroll = [this] { vscData_Scroll(); };
+    m_paging.showPageOnScroll([this] {
+        // The data frame is hidden while the page is refilled, so the rows change at once.
+        frmData.setVisible(false);
+        Put_green_data();
+        frmData.setVisible(true);
+    });
 
     // The diagrams: white, a single-line border, the picture one pixel inside it.
     struct Diagram {
@@ -93,7 +97,7 @@ void frmGreen::Form_Load()
 {
     Insert_Text_Language();
     frmData.setVisible(false);
-    m_rowsLast = 14;
+    m_rowsLast = lookup::Paging::kPageRows - 1;
     General::g_rsGreen = General::g_db.OpenRecordset(General::g_SQL_Green);
     General::g_rsGreen.MoveFirst();
     m_paging.keepFirstRecord();
@@ -148,13 +152,10 @@ void frmGreen::insert_data_in_field(const short& Index)
 void frmGreen::Put_green_data()
 {
     engine::Recordset& rs = General::g_rsGreen;
-    short last = m_rowsLast;
-    vscData.setVisible(true);
-    if (m_paging.fitsOnePage()) {
-        last = static_cast<short>(rs.RecordCount() - 1);
-        vscData.setVisible(false);
-    }
-    for (short i = 0; i <= last; ++i) {
+    // A table of fifteen rows or fewer has nothing to scroll.
+    vscData.setVisible(!m_paging.fitsOnePage());
+    auto fillRow = [&](int row) {
+        const auto i = static_cast<short>(row);
         lblID[i].setCaption(rs.Text("ID"));
         lblMat[i].setCaption(rs.Text("Name_of_material"));
         lblID[i].setLeft(lblIDText.Left());
@@ -171,15 +172,16 @@ void frmGreen::Put_green_data()
             lblDanger[i].setWidth(lblGrayPanel2.Left() + lblGrayPanel2.Width() - lblDanger[i].Left());
             change_reaction(false, i);
         }
-        rs.MoveNext();
-    }
+    };
     // Rows below the last record are hidden whole.
-    for (short i = static_cast<short>(last + 1); i <= m_rowsLast; ++i) {
+    auto hideRow = [&](int row) {
+        const auto i = static_cast<short>(row);
         lblID[i].setVisible(false);
         lblMat[i].setVisible(false);
         change_visible(i, false);
         lblDanger[i].setVisible(false);
-    }
+    };
+    lookup::Paging::fillPage(rs, fillRow, hideRow);
 }
 
 void frmGreen::change_reaction(const bool& lbl_visible, const short& Index)
@@ -193,21 +195,6 @@ void frmGreen::change_visible(const short& Index, const bool& Visible_value)
     for (int c = 0; c < kCellColumns; ++c)
         cellColumn(c)[Index].setVisible(Visible_value);
 }
-
-// ---- paging ----
-
-void frmGreen::showScrolledPage()
-{
-    frmData.setVisible(false);
-    if (m_paging.moveToScrolledRow())
-        Put_green_data();
-    frmData.setVisible(true);
-}
-
-void frmGreen::vscData_Change() { showScrolledPage(); }
-
-// While the thumb is dragged the page follows the thumb's position.
-void frmGreen::vscData_Scroll() { showScrolledPage(); }
 
 // ---- the link to the water-reactive list ----
 

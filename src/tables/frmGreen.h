@@ -28,7 +28,7 @@ public:
     rt::PictureBox picToolTip4{*this};
 
     // Number of the last row.
-    short m_rowsLast = 14;
+    short m_rowsLast = lookup::Paging::kPageRows - 1;
 
     // ---- public procedures ----
     // Fills the twelve value cells of row Index from the current record of g_rsGreen.
@@ -47,8 +47,6 @@ public:
     // ---- events ----
     void Form_Load() override;
     void Form_Resize() override;
-    void vscData_Change();
-    void vscData_Scroll();
     void lblDanger_Click(int Index);
     void lblSIsolate_MouseDown(int Button, int Shift, double X, double Y);
     void lblSIsolate_MouseUp(int Button, int Shift, double X, double Y);
@@ -60,8 +58,6 @@ public:
     void lblLProtect_MouseUp(int Button, int Shift, double X, double Y);
 
 private:
-    // Shows the page whose top row the scroll bar names.
-    void showScrolledPage();
     engine::Bookmark m_firstRecord;  // the first record of g_rsGreen, where paging counts from
     lookup::Paging m_paging;
     // The pictures inside the diagram boxes, one pixel in from their single-line border.

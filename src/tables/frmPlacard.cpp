@@ -111,7 +111,7 @@ frmPlacard::frmPlacard() : rt::Form(rt::FormKind::MdiChild)
     zoom->setAutoFillBackground(true);
 
     const rt::FontSpec text{"MS Sans Serif", 9.75};
-    const rt::FontSpec bold{"MS Sans Serif", 8.25, true};
+    const rt::FontSpec& bold = rt::kBoldFont;
     struct LabelDesign {
         rt::Label* label;
         double left, width, height;

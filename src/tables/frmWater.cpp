@@ -1,6 +1,7 @@
 #include "tables/frmWater.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "frame/General.h"
 #include "guides/frmGuidePage.h"
@@ -12,7 +13,6 @@ using namespace General;
 
 namespace {
 
-constexpr int kRows = 15;          // rows on a page
 constexpr double kRowTop = 525;    // top of the first row inside the list frame
 constexpr double kRowHeight = 285;
 constexpr double kGap = 60;        // between neighbouring columns
@@ -36,8 +36,6 @@ const QString kFullListSql = kListSelect + "ORDER BY Water.ID";
 const QString kGasesIndexCaption =
     QStringLiteral("Buscar materiales tóxicos por inhalación, que se liberan de MRA cuando se derrama en el agua");
 
-const rt::FontSpec kBold{"MS Sans Serif", 8.25, true};
-
 // The condition that picks a row's gases in the material table by their names: the first gas
 // always, the second and third when they are named.
 engine::Query gasesCondition(const engine::Recordset& rs)
@@ -53,11 +51,6 @@ engine::Query gasesCondition(const engine::Recordset& rs)
         names << rs.Text("Third_name_search");
     }
     return engine::Query(alternatives.join(" OR "), names);
-}
-
-bool isOne(const QVariant& v)
-{
-    return !v.isNull() && v.toDouble() == 1.0;
 }
 
 }  // namespace
@@ -78,7 +71,7 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsWater, g_Wa
     lblTitle1.Move(120, 120, 8895, 330);
     lblTitle1.setWordWrap(true);
     lblTitle1.setAutoSize(true);
-    lblTitle2.setFont(kBold);
+    lblTitle2.setFont(rt::kBoldFont);
     lblTitle2.setAlignment(2);
     lblTitle2.Move(1200, 450, 6735, 390);
     lblTitle2.setWordWrap(true);
@@ -86,7 +79,7 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsWater, g_Wa
 
     frmData.Move(120, 840, 8895, 4935);
     for (rt::Label* header : {&lblIDText, &lblGuideText, &lblMatText, &lblPIHText}) {
-        header->setFont(kBold);
+        header->setFont(rt::kBoldFont);
         header->setAlignment(2);
         header->setBackStyle(0);
     }
@@ -102,7 +95,7 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsWater, g_Wa
     cmdGuide[0].Move(735, kRowTop, 615, kRowHeight);
     txtMat[0].Move(1410, kRowTop, 3135, kRowHeight);
     cmdProduct2[0].Move(4065, kRowTop, 4500, kRowHeight);
-    for (int i = 1; i < kRows; ++i) {
+    for (int i = 1; i < lookup::Paging::kPageRows; ++i) {
         const double top = kRowTop + kRowHeight * i;
         lblID.Load(i).setTop(top);
         cmdGuide.Load(i).setTop(top);
@@ -110,17 +103,16 @@ frmWater::frmWater() : rt::Form(rt::FormKind::MdiChild), paging_(g_rsWater, g_Wa
         cmdProduct2.Load(i).setTop(top);
         Change_visible_field(true, static_cast<short>(i));
     }
-    vscData.Move(8520, kRowTop, 255, kRowHeight * kRows);
+    vscData.Move(8520, kRowTop, 255, kRowHeight * lookup::Paging::kPageRows);
     vscData.setMax(0);
 
-    lblTitle4.setFont(kBold);
+    lblTitle4.setFont(rt::kBoldFont);
     lblTitle4.setAlignment(2);
     lblTitle4.Move(120, 5880, 8895, 255);
 
     cmdGuide.Click = [this](int i) { cmdGuide_Click(i); };
     cmdProduct2.Click = [this](int i) { cmdProduct2_Click(i); };
-    vscData.Change = [this] { vscData_Change(); };
-    vscData.Scroll = [this] { vscData_Scroll(); };
+    paging_.showPageOnScroll([this] { Put_water_data(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,16 +151,9 @@ void frmWater::Insert_Text_Language()
 
 void frmWater::Put_water_data()
 {
-    int lastFilled = 0;
-    for (short i = 0; i < kRows; ++i) {
-        // Past the end of the list: only a list shorter than a page gets here, so a hidden row
-        // never has to come back.
-        if (g_rsWater.EOF_()) {
-            Change_visible_field(false, i);
-            continue;
-        }
+    auto fillRow = [&](int i) {
         lblID[i].setCaption(g_rsWater.Text("ID"));
-        lblID[i].setTag(isOne(g_rsWater.Field("PIH")) ? "RIT" : "");
+        lblID[i].setTag(lookup::isOne(g_rsWater.Field("PIH")) ? lookup::kToxicMark : QString());
         const QString guide = g_rsWater.Text("Guide_Number");
         cmdGuide[i].setCaption(guide);
         cmdGuide[i].setToolTipText(g_rsWater.Text("Sentences"));
@@ -178,10 +163,11 @@ void frmWater::Put_water_data()
         cmdProduct2[i].setCaption(lookup::gasesText(g_rsWater.Text("First_product"), g_rsWater.Text("Second_product"),
                                             g_rsWater.Text("Third_product")));
         cmdProduct2_condition[i] = gasesCondition(g_rsWater);
-
-        g_rsWater.MoveNext();
-        lastFilled = i;
-    }
+    };
+    // Past the end of the list: only a list shorter than a page gets there, so a hidden row never
+    // has to come back.
+    auto hideRow = [&](int i) { Change_visible_field(false, static_cast<short>(i)); };
+    const int lastFilled = std::max(lookup::Paging::fillPage(g_rsWater, fillRow, hideRow) - 1, 0);
     // The frame ends below the last filled row, and the note under it follows.
     frmData.setHeight(cmdProduct2[lastFilled].Top() + cmdProduct2[lastFilled].Height() - frmData.Top() + 975);
     lblTitle4.setTop(frmData.Top() + frmData.Height() + 105);
@@ -193,26 +179,6 @@ void frmWater::Change_visible_field(bool Visible_value, short Index)
     cmdGuide[Index].setVisible(Visible_value);
     txtMat[Index].setVisible(Visible_value);
     cmdProduct2[Index].setVisible(Visible_value);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Paging: moves in the open list from its first record, never runs the query again
-
-void frmWater::vscData_Change()
-{
-    showPageAtScrollValue();
-}
-
-void frmWater::vscData_Scroll()
-{
-    // The rows follow the thumb while it is dragged.
-    showPageAtScrollValue();
-}
-
-void frmWater::showPageAtScrollValue()
-{
-    if (paging_.moveToScrolledRow())
-        Put_water_data();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,7 +208,7 @@ void frmWater::Form_Resize()
     tryStep([&] { frmData.setTop(lblTitle2.Top() + lblTitle2.Height() + kGap); });
     tryStep([&] { frmData.setWidth(ScaleWidth() - frmData.Left() - 120); });
     tryStep([&] { vscData.setLeft(frmData.Width() - vscData.Width() - 120); });
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < lookup::Paging::kPageRows; ++i) {
         tryStep([&] { cmdProduct2[i].setLeft(vscData.Left() - cmdProduct2[i].Width() - kGap); });
         tryStep([&] { lblID[i].setLeft(frmData.Left() + kGap); });
         tryStep([&] { cmdGuide[i].setLeft(lblID[i].Left() + lblID[i].Width() + kGap); });
@@ -277,7 +243,7 @@ void frmWater::cmdGuide_Click(int Index)
     // Everything is read from the row as it stands, the name as the user may have edited it.
     const QString id = lblID[Index].Caption();
     const QString name = txtMat[Index].Text();
-    const bool toxic = lblID[Index].Tag() == "RIT";
+    const bool toxic = lblID[Index].Tag() == lookup::kToxicMark;
     g_GuidePage_nameProduct = lookup::materialLine(name, id);
     QString guide = cmdGuide[Index].Tag();
     const QPointer<frmGuidePage> previousPage = rt::Forms::find<frmGuidePage>();

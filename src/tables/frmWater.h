@@ -38,7 +38,7 @@ public:
 
     // What each gases button stands for: the condition that picks the index rows of the row's
     // gases by name, "Yellow.Name_of_material = ? OR ...", with the names as its values.
-    std::array<engine::Query, 15> cmdProduct2_condition;
+    std::array<engine::Query, lookup::Paging::kPageRows> cmdProduct2_condition;
 
     // ---- public procedures ----
     // Fills the fifteen rows from the current record of the list on.
@@ -57,13 +57,8 @@ public:
     void cmdProduct2_Click(int Index);
     void Form_Load() override;
     void Form_Resize() override;
-    void vscData_Change();
-    void vscData_Scroll();
 
 private:
-    // Moves to the record the scroll bar names and fills the page from there.
-    void showPageAtScrollValue();
-
     lookup::Paging paging_;        // pages g_rsWater under vscData
     bool historyWritten_ = false;  // the last guide button's history rows reached the database
 };
