@@ -28,9 +28,10 @@ QString printoutName(const QString& guideTitle)
 void frmGuidePage::cmdPrint_Click()
 {
     std::optional<base::Error> failure;
+    std::optional<rt::BusyScope> busy;   // from the printer's choice to the end of the document
     try {
         rt::ShowPrinter(rt::cdlPDHidePrintToFile | rt::cdlPDNoSelection, printoutName(lblGuide.Caption()));
-        setMousePointer(rt::vbHourglass);
+        busy.emplace(*this, rt::vbHourglass);
         rt::PrinterSurface& printer = rt::Printer();
         printer.setFontName("Times New Roman");
         printer.setFontSize(QStringLiteral("12").toDouble());
@@ -43,7 +44,7 @@ void frmGuidePage::cmdPrint_Click()
     } catch (const std::exception& e) {
         failure = base::Error(0, e.what());
     }
-    setMousePointer(rt::vbDefault);
+    busy.reset();
     if (!failure)
         return;
 

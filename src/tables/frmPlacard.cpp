@@ -236,9 +236,10 @@ void frmPlacard::imgSmall_MouseDown(int Index, int Button, int Shift, double X, 
     (void)Shift;
     if (Button != 2)
         return;
-    setMousePointer(rt::vbHourglass);
-    takePicture(imgZoom, rt::Forms::get<frmZoom>().imgPlacard[Index]);
-    setMousePointer(rt::vbDefault);
+    {
+        rt::BusyScope busy(*this, rt::vbHourglass);
+        takePicture(imgZoom, rt::Forms::get<frmZoom>().imgPlacard[Index]);
+    }
 
     // At the pointer, pulled back inside the window at the right and bottom; when the picture is
     // larger than the window its top-left corner stays in view.
