@@ -58,12 +58,22 @@ Form* formOf(const QWidget* w)
 
 constexpr Qt::WindowStates kMinOrMax = Qt::WindowMinimized | Qt::WindowMaximized;
 
-// The main window's area, where the child windows live. Qt works out whether the area needs its
-// scroll bars when a child window moves or changes size: from the active child alone when that one
-// is maximized, from every child otherwise. A change of the active window or of a window's state
-// alone (a window opened in front of a maximized one, the maximized one minimized) would leave the
-// bars as they were, and a child standing beyond the area out of reach: the runtime has Qt work
-// them out again then.
+// The main window's area, where the child windows live. QMdiArea works out whether it needs its
+// scroll bars, and how far they reach, only on some occasions: in its event filter on each child
+// window, when the child moves or changes size; when its view changes size; when a child leaves it;
+// when a maximized child becomes the active one. While the active child is maximized it measures
+// that child alone, otherwise every child. A window opened in front of a maximized one (a window
+// with a fixed border) is placed while the maximized one is still the active one, and its becoming
+// active is none of those occasions: the bars would stay as they were for the maximized window,
+// and the part of the new window beyond the area out of reach. So the runtime has the bars worked
+// out again after each change of the active window or of a window's state, and after it closes or
+// arranges windows.
+//
+// Qt has no public call for it. A move to the place a child already stands sends no event; a
+// resize event of the view also has Qt arrange the minimized windows' icons its own way; switching
+// the scroll-bar policy back and forth shows the bars and resizes the view and the maximized window
+// twice. The runtime hands the area's filter what it receives when a child moves, for a child that
+// stays where it is: the filter works out the bars, and the child is left as it was.
 class ChildArea : public QMdiArea {
 public:
     using QMdiArea::QMdiArea;
@@ -72,7 +82,6 @@ public:
         for (QMdiSubWindow* s : subWindowList()) {
             if (!s->isVisible())
                 continue;
-            // What Qt does when a child window moves, for a child that stays where it is.
             QMoveEvent stays(s->pos(), s->pos());
             QMdiArea::eventFilter(s, &stays);
             return;

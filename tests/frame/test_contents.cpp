@@ -410,7 +410,7 @@ TEST_F(ContentsTest, ViewerBoxFillsTheWindowAndWrapsShortOfItsRightEdge)
     click(f.lblTextLabel[21]);
     frmText1& viewer = *rt::Forms::find<frmText1>();
     EXPECT_EQ(viewer.BackColor(), rt::vbWhite);
-    RichTextBox& box = viewer.RichTextBox1;
+    rt::RichTextBox& box = viewer.RichTextBox1;
     EXPECT_EQ(box.Left(), 60);
     EXPECT_EQ(box.Top(), 0);
     EXPECT_EQ(box.Width(), viewer.ScaleWidth() - 60);

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -242,6 +243,13 @@ struct Fixed : rt::Form {
         setClientSize(3000, 2250);                                // 200 x 150 inside
     }
 };
+struct TallFixed : rt::Form {
+    TallFixed() : rt::Form(rt::FormKind::MdiChild)
+    {
+        setBorderStyle(1);
+        setClientSize(3000, 15000);                               // 200 x 1000 inside
+    }
+};
 
 class MdiTest : public RuntimeTest {
 protected:
@@ -341,6 +349,30 @@ TEST_F(MdiTest, AFixedBorderStandsInFrontOfTheMaximizedChildAtItsDesignInnerSize
     frame(fixed)->close();
     settle();
     EXPECT_TRUE(frame(wide)->isMaximized());
+}
+
+TEST_F(MdiTest, AWindowTallerThanTheAreaInFrontOfTheMaximizedOneCanBeScrolledToItsBottom)
+{
+    auto& wide = rt::Forms::get<Wide>();
+    frame(wide)->showMaximized();
+    settle();
+    QScrollBar* bar = main->mdiArea()->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 0);
+
+    // The new window is placed while the maximized one is still the active one; once it is active
+    // in front of it, the area scrolls over the new window's whole height.
+    auto& tall = rt::Forms::get<TallFixed>();
+    settle();
+    ASSERT_TRUE(frame(wide)->isMaximized());
+    ASSERT_FALSE(frame(tall)->isMaximized());
+    ASSERT_GT(frame(tall)->height(), inside().height());
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_EQ(frame(tall)->geometry().bottom(), inside().bottom());
+    bar->setValue(bar->minimum());
+    settle();
+    EXPECT_EQ(frame(tall)->geometry().top(), 0);
 }
 
 TEST_F(MdiTest, WindowArrangementsEachDoTheirOwnThing)
