@@ -330,8 +330,10 @@ TEST_F(SummaryTest, GuideButtonSetsTheDistancesRowByTheRowsMarks)
         {"no marks", {"1090", "Acetona", 127}, 0, std::nullopt, ""},
         {"RIT, empty Supp_text", {"1005", "Amoníaco anhidro", 125, 1}, 0, "Amoníaco anhidro ", " "},
         {"RIT with Supp_text", {"1017", "Cloro", 124, 1, "", "", "", "(gas)"}, 0, "Cloro (gas)", " (gas)"},
-        {"RIT, a name with a quote", {"2685", "N,N'-Dietiletilendiamina", 132, 1, "", "", "", "(líquido)"}, 0,
-         "N,N'-Dietiletilendiamina (líquido)", " (líquido)"},
+        // Values a helper that pasted them into SQL text would have broken: a quote, a placeholder.
+        {"RIT, a name with a quote and a per cent sign",
+         {"2685", "N,N'-Dietiletilendiamina %1", 132, 1, "", "", "", "(líquido)"}, 0,
+         "N,N'-Dietiletilendiamina %1 (líquido)", " (líquido)"},
         {"RIT, edited name", {"1017", "Cloro", 124, 1, "", "", "", "(gas)"}, 0, "Cloro líquido (gas)", " (gas)",
          "Cloro líquido"},
         {"Q/B and RIT: the weapon row without Supp_text", {"2810", "HD", 153, 1, "", "Z", "", "(destilada)"}, 0,
