@@ -1,7 +1,6 @@
 #include "lookup/frmFind.h"
 #include "lookup/MaterialRow.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
@@ -57,7 +56,6 @@ bool isNumeric(const QString& text)
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?$"));
     return number.match(text).hasMatch();
 }
-
 
 }  // namespace
 
@@ -136,21 +134,17 @@ frmFind::frmFind() : rt::Form(rt::FormKind::TopLevel)
     for (size_t i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 
-    // A text the user changes without typing a character (pasted with Ctrl+V, the right-click
-    // menu or the Edit menu, cut, deleted, undone) ticks the box's mode as typing does. A text the
-    // program puts in (the saved contents at opening, Clear) ticks nothing.
-    const auto onUserEdit = [this](rt::TextBox& box, void (frmFind::*tick)()) {
-        QObject::connect(box.edit(), &QLineEdit::textEdited, this,
-                         [this, tick] { rt::dispatch([this, tick] { (this->*tick)(); }); });
-    };
-    txtFindID.setup([this, onUserEdit](int i, rt::TextBox& box) {
+    // A text the user changes without typing a character (pasted, cut, deleted, undone) ticks the
+    // box's mode as typing does; a text the program puts in (the saved contents at opening, Clear)
+    // ticks nothing.
+    txtFindID.setup([this](int i, rt::TextBox& box) {
         box.KeyPress = [this, i](int& key) { txtFindID_KeyPress(i, key); };
-        onUserEdit(box, &frmFind::tickNumberMode);
+        box.Edited = [this] { tickNumberMode(); };
     });
     txtFindMat.KeyPress = [this](int& key) { txtFindMat_KeyPress(key); };
-    onUserEdit(txtFindMat, &frmFind::tickNameMode);
+    txtFindMat.Edited = [this] { tickNameMode(); };
     txtFindGuide.KeyPress = [this](int& key) { txtFindGuide_KeyPress(key); };
-    onUserEdit(txtFindGuide, &frmFind::tickGuideMode);
+    txtFindGuide.Edited = [this] { tickGuideMode(); };
     chkID.MouseUp = [this](int b, int s, double x, double y) { chkID_MouseUp(b, s, x, y); };
     chkMaterial.MouseUp = [this](int b, int s, double x, double y) { chkMaterial_MouseUp(b, s, x, y); };
     chkGuide.MouseUp = [this](int b, int s, double x, double y) { chkGuide_MouseUp(b, s, x, y); };

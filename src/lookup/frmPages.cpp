@@ -16,7 +16,6 @@ constexpr double kRowHeight = 285;
 constexpr double kGap = 60;        // between neighbouring columns
 constexpr rt::Color kYellow = 65535;
 
-
 }  // namespace
 
 // The three views; a material whose guide has no product-class line is not listed.

@@ -39,7 +39,6 @@ void setHeading(rt::Label& heading, const QString& text)
     heading.setWidth(rt::textWidthTwips(heading.Font(), text));
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -254,6 +254,9 @@ public:
     QLineEdit* edit() const;
 
     std::function<void()> Change;
+    // A change the user made to the text without typing a character (paste, cut, delete, undo);
+    // never a text put in by the program.
+    std::function<void()> Edited;
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void(int& keyCode, int shift)> KeyDown;
     std::function<void(int& keyCode, int shift)> KeyUp;

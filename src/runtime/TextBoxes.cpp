@@ -87,6 +87,9 @@ TextBox::TextBox(Container& parent)
     QObject::connect(e, &QLineEdit::textChanged, bridge_, [this] {
         if (Change) dispatch([this] { Change(); });
     });
+    QObject::connect(e, &QLineEdit::textEdited, bridge_, [this] {
+        if (Edited) dispatch([this] { Edited(); });
+    });
 }
 QLineEdit* TextBox::edit() const { return static_cast<QLineEdit*>(widget_.data()); }
 QString TextBox::Text() const { return widget_ ? edit()->text() : QString(); }
