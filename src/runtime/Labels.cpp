@@ -258,34 +258,26 @@ const Measured& measure(const FontSpec& font, int flags, int width, const QStrin
 {
     static QHash<TextBoxKey, Measured> measured;
     static qsizetype keptChars = 0;
-    constexpr qsizetype kKeptBoxes = 20000;
-    constexpr qsizetype kKeptChars = 16 * 1024 * 1024;
-    TextBoxKey key{text, font, flags, width};
-    if (const auto it = measured.constFind(key); it != measured.cend())
-        return *it;
-
-    const QFont qfont = makeFont(font);
-    const QFontMetrics fm(qfont);
-    const QRect area(0, 0, width, 1 << 20);
-    Measured m;
-    m.wrapped = text;
-    QRect r = fm.boundingRect(area, flags, text);
-    // Wrapped at its blanks, the text comes out wider than the line only when a word is;
-    // measuring each word on its own costs far more than this one layout, so it is done only then.
-    if ((flags & Qt::TextWordWrap) && r.width() > width) {
-        m.wrapped = breakWideWords(qfont, text, width);
-        r = fm.boundingRect(area, flags, m.wrapped);
-    }
-    m.box = QSize(r.width(), std::max(r.height(), fm.height()));
-
     // A caption shares its text with the key; a broken one holds a copy of its own.
-    const qsizetype chars = text.size() + (m.wrapped.isSharedWith(text) ? 0 : m.wrapped.size());
-    if (measured.size() >= kKeptBoxes || keptChars + chars > kKeptChars) {
-        measured.clear();
-        keptChars = 0;
-    }
-    keptChars += chars;
-    return *measured.insert(std::move(key), std::move(m));
+    const auto charsHeld = [](const TextBoxKey& key, const Measured& m) {
+        return key.text.size() + (m.wrapped.isSharedWith(key.text) ? 0 : m.wrapped.size());
+    };
+    return keptForRun(measured, keptChars, TextBoxKey{text, font, flags, width}, 20000, 16 * 1024 * 1024, [&] {
+        const QFont qfont = makeFont(font);
+        const QFontMetrics fm(qfont);
+        const QRect area(0, 0, width, 1 << 20);
+        Measured m;
+        m.wrapped = text;
+        QRect r = fm.boundingRect(area, flags, text);
+        // Wrapped at its blanks, the text comes out wider than the line only when a word is;
+        // measuring each word on its own costs far more than this one layout, so it is done only then.
+        if ((flags & Qt::TextWordWrap) && r.width() > width) {
+            m.wrapped = breakWideWords(qfont, text, width);
+            r = fm.boundingRect(area, flags, m.wrapped);
+        }
+        m.box = QSize(r.width(), std::max(r.height(), fm.height()));
+        return m;
+    }, charsHeld);
 }
 
 QSize textBox(const FontSpec& font, int flags, int width, const QString& text)

@@ -86,15 +86,30 @@ inline const FontSpec kBoldFont{.bold = true};
 // picture drawn) is kept for the run: `make()` runs once for each key, and beyond `bound` keys
 // everything kept is let go, so memory stays bounded whatever the program shows. The reference
 // stays good until the next call with the same table.
-template <class Key, class Value, class Make>
-const Value& keptForRun(QHash<Key, Value>& kept, Key key, qsizetype bound, Make make)
+// Where entries differ much in size (texts of any length), `sizeOf(key, value)` weighs each one
+// and everything is let go too when the kept entries would weigh more than `sizeBound` together;
+// `keptSize` is the table's running weight.
+template <class Key, class Value, class Make, class SizeOf>
+const Value& keptForRun(QHash<Key, Value>& kept, qsizetype& keptSize, Key key, qsizetype bound,
+                        qsizetype sizeBound, Make make, SizeOf sizeOf)
 {
     if (const auto it = kept.constFind(key); it != kept.cend())
         return *it;
     Value value = make();
-    if (kept.size() >= bound)
+    const qsizetype size = sizeOf(key, value);
+    if (kept.size() >= bound || keptSize + size > sizeBound) {
         kept.clear();
+        keptSize = 0;
+    }
+    keptSize += size;
     return *kept.insert(std::move(key), std::move(value));
+}
+template <class Key, class Value, class Make>
+const Value& keptForRun(QHash<Key, Value>& kept, Key key, qsizetype bound, Make make)
+{
+    qsizetype unweighed = 0;
+    return keptForRun(kept, unweighed, std::move(key), bound, 0, make,
+                      [](const Key&, const Value&) { return qsizetype(0); });
 }
 QString substituteFontFamily(const QString& name);
 QFont makeFont(const FontSpec& spec);
